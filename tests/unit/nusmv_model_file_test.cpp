@@ -1,0 +1,141 @@
+#include "nusmv_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace nusmv_test;
+
+class NusmvModelFile : public WorkingDirectoryTest {
+protected:
+    void SetUp() override {
+        WorkingDirectoryTest::SetUp();
+        std::filesystem::create_directory(here_ / "proof");
+    }
+    std::string written(const std::string& automaton_name) {
+        return read_file(here_ / "proof" / (automaton_name + ".smv"));
+    }
+};
+
+TEST_F(NusmvModelFile, WorkedExample) {
+    auto a = automaton("A", {"a", "b", "t"}, "a", {{"a", "b"}, {"b", "t"}, {"b", "a"}});
+    nusmv proof(a.get(), a->searchState("t")->ID);
+    std::vector<int> stretch = ids(*a, {"a", "b"});
+    proof.add_IIS_path(stretch.data(), 2);
+    proof.dump_file();
+    EXPECT_EQ(written("A"),
+              "MODULE main\n"
+              "VAR\n"
+              "a  : boolean;\n"
+              "b  : boolean;\n"
+              "t  : boolean;\n"
+              "state :{s_a,s_b,s_t};\n"
+              "LTLSPEC !((G !(a&X b))&(F t))\n"
+              "INVAR ((state=s_a)->a&!b&!t)&((state=s_b)->!a&b&!t)&((state=s_t)->!a&!b&t)\n"
+              "ASSIGN\n"
+              "init(state) := s_a;\n"
+              "next(state) :=\n"
+              "case\n"
+              "state = s_a: {s_b};\n"
+              "state = s_b: {s_t,s_a};\n"
+              "state = s_t: s_t;\n"
+              "TRUE : state;\n"
+              "esac;");
+}
+
+TEST_F(NusmvModelFile, OneLocationThatIsTheTarget) {
+    auto a = automaton("solo", {"a"}, "a", {{"a", "a"}});
+    nusmv proof(a.get(), 0);
+    proof.dump_file();
+    EXPECT_EQ(written("solo"), "MODULE main\nVAR\na  : boolean;\nstate :{s_a};\n"
+                               "LTLSPEC !((F a))\nINVAR ((state=s_a)->a)\nASSIGN\n"
+                               "init(state) := s_a;\nnext(state) :=\ncase\n"
+                               "state = s_a: s_a;\nTRUE : state;\nesac;");
+}
+
+// One line of the file for automata that differ from the worked example in one respect.
+struct LineCase {
+    const char* what;
+    std::unique_ptr<Automaton> (*make)();
+    const char* target;
+    const char* line;
+};
+
+TEST_F(NusmvModelFile, EdgeCaseLines) {
+    const LineCase cases[] = {
+        {"the initial location need not come first; the target keeps its value",
+         [] {
+             return automaton("A", {"t", "a"}, "a", {{"t", "a"}, {"a", "t"}});
+         },
+         "t", "init(state) := s_a;\nnext(state) :=\ncase\nstate = s_t: s_t;\n"},
+        {"a dead end keeps its value",
+         [] {
+             return automaton("A", {"a", "d", "t"}, "a", {{"a", "d"}, {"a", "t"}});
+         },
+         "t", "state = s_d: s_d;\n"},
+        {"two transitions to one location",
+         [] {
+             return automaton("A", {"a", "b"}, "a", {{"a", "b"}, {"a", "b"}});
+         },
+         "b", "state = s_a: {s_b,s_b};\n"},
+        {"a self loop of a location other than the target",
+         [] {
+             return automaton("A", {"a", "b"}, "a", {{"a", "a"}, {"a", "b"}});
+         },
+         "b", "state = s_a: {s_a,s_b};\n"},
+        {"two locations of one name: no negation between them",
+         [] {
+             return automaton("A", {"a", "x", "x"}, "a", {{"a", "x"}});
+         },
+         "a", "INVAR ((state=s_a)->a&!x&!x)&((state=s_x)->!a&x&x)&((state=s_x)->!a&x&x)\n"},
+        {"names are written unchanged",
+         [] {
+             return automaton("A", {"$q?~1", "\"w"}, "$q?~1", {{"$q?~1", "\"w"}});
+         },
+         "\"w", "state :{s_$q?~1,s_\"w};\nLTLSPEC !((F \"w))\n"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Automaton> a = c.make();
+        nusmv proof(a.get(), a->searchState(c.target)->ID);
+        proof.dump_file();
+        EXPECT_NE(written("A").find(c.line), std::string::npos) << written("A");
+    }
+}
+
+TEST_F(NusmvModelFile, FormulasInOrderEachFollowedByConjunction) {
+    auto a = automaton("A", {"a", "b", "c"}, "a", {{"a", "b"}, {"b", "c"}});
+    nusmv proof(a.get(), a->searchState("c")->ID);
+    std::vector<int> first = ids(*a, {"b"});
+    std::vector<int> second = ids(*a, {"a", "b", "c"});
+    proof.add_IIS_path(first.data(), 1);
+    proof.add_IIS_path(second.data(), 3);
+    proof.dump_file();
+    EXPECT_NE(written("A").find("\nLTLSPEC !((G !(b))&(G !(a&X b&X X c))&(F c))\nINVAR "),
+              std::string::npos);
+}
+
+TEST_F(NusmvModelFile, WrittenAnewEachTime) {
+    auto a = automaton("A", {"a"}, "a", {});
+    write_file(here_ / "proof" / "A.smv", std::string(10000, '#'));
+    nusmv proof(a.get(), 0);
+    proof.dump_file();
+    const std::string once = written("A");
+    EXPECT_EQ(once.find('#'), std::string::npos);
+    proof.dump_file();
+    EXPECT_EQ(written("A"), once);
+}
+
+TEST_F(NusmvModelFile, MissingProofDirectoryIsReportedNotCreated) {
+    std::filesystem::remove(here_ / "proof");
+    auto a = automaton("A", {"a"}, "a", {});
+    nusmv proof(a.get(), 0);
+    testing::internal::CaptureStderr();
+    proof.dump_file();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: cannot write the proof model file " + here_.string() +
+                  "/proof/A.smv: No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(here_ / "proof"));
+}
+
+} // namespace
