@@ -1,0 +1,126 @@
+// The proof back end of velkor-iimc: the one-hot model file, and the proof run that turns
+// it into an and-inverter graph (smvtoaig) and hands that to a hardware model checker
+// (iimc-hwmcc13), whose verdict is copied to the user unread.
+#include "nusmv_iimc.h"
+
+#include "child_process.h"
+#include "nusmv.h"
+#include "working_directory.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// The location graph as an SMV module with one boolean per location: the invariant
+// says exactly one of them holds, init values mark the initial location, and a TRANS
+// rule per location lists where it may go (the target and dead ends stay). The
+// specification: no run both avoids every forbidden stretch and reaches the target.
+std::string onehot_model(const Automaton& aut, const std::vector<std::string>& formulas,
+                         const std::string& target) {
+    std::string text = "MODULE main\nVAR\n";
+    for (const State& s : aut.stateList)
+        text += s.name + "  : boolean;\n";
+
+    text += "LTLSPEC !(";
+    for (const std::string& formula : formulas)
+        text += formula + "&";
+    text += "(F " + target + "))\nINVAR ";
+
+    const char* separator = "";
+    for (const State& s : aut.stateList) {
+        text += separator;
+        text += "(";
+        const char* conjunction = "";
+        for (const State& other : aut.stateList) {
+            text += conjunction;
+            // Compared by name: two locations that share a name share one boolean.
+            if (other.name != s.name)
+                text += "!";
+            text += other.name;
+            conjunction = "&";
+        }
+        text += ")";
+        separator = "|";
+    }
+
+    text += "\nASSIGN\n";
+    for (const State& s : aut.stateList)
+        text += "init(" + s.name + ") := " + (s.isInitial ? "TRUE" : "FALSE") + ";\n";
+
+    for (const State& s : aut.stateList) {
+        text += "TRANS " + s.name + " -> ";
+        if (s.nextTrans.empty() || s.name == target) {
+            text += "next(" + s.name + ")\n";
+            continue;
+        }
+        text += "(";
+        separator = "";
+        for (const Transition* t : s.nextTrans) {
+            text += separator + ("next(" + t->toState->name + ")");
+            separator = "|";
+        }
+        text += ");\n";
+    }
+    return text;
+}
+
+} // namespace
+
+void execute_cmd(const std::string& program, const std::vector<std::string>& arguments) {
+    const ChildRun run = run_child_reading_output(program, arguments, [](const std::string& piece) {
+        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        std::cout.flush();
+        return true;
+    });
+    if (!run.ran())
+        std::cerr << "Warning: cannot run " << program << ": " << run.reason() << std::endl;
+}
+
+void execute_cmd(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& output_file) {
+    const ChildRun run = run_child_into_file(program, arguments, output_file);
+    if (run.failure == ChildRun::output_file)
+        std::cerr << "Warning: cannot write " << output_file << ": " << run.reason() << std::endl;
+    else if (!run.ran())
+        std::cerr << "Warning: cannot run " << program << ": " << run.reason() << std::endl;
+}
+
+std::string nusmv::get_file_name2() {
+    return read_working_directory() + "/" + dirpath + "/" + aut->automatonName + ".aig";
+}
+
+void nusmv::dump_file() {
+    const std::string path = get_file_name();
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        const int error = errno;
+        std::cerr << "Warning: cannot write the proof model file " << path << ": "
+                  << std::strerror(error) << std::endl;
+        return;
+    }
+    const std::string text = onehot_model(*aut, IIS_path, target);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+bool nusmv::proof() {
+    dump_file();
+    const std::string directory = read_working_directory();
+    std::string circuit = get_file_name2();
+    const std::string model = get_file_name();
+
+    const std::string translator = directory + "/smvtoaig";
+    const std::string ltl_translator = directory + "/ltl2smv";
+    std::cout << translator << " -L " << ltl_translator << " " << model << " >" << circuit
+              << std::endl;
+    execute_cmd(translator, {"-L", ltl_translator, model}, circuit);
+
+    // The checker's verdict is the user's to read; the legend says how.
+    circuit = get_file_name2();
+    execute_cmd(directory + "/iimc-hwmcc13", {circuit});
+    std::cout << "\n0 means the LTL specification is true while 1 means flase" << std::endl;
+    return false;
+}

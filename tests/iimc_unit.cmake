@@ -1,0 +1,28 @@
+# Tests of velkor-iimc's proof back end (linked with velkor_iimc_lib), of its proof step
+# with our stand-ins for the outside tools, and of the program velkor-iimc itself.
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/nusmv_iimc.cpp AND TARGET velkor-smvtoaig
+   AND TARGET velkor-iimc-check)
+    add_executable(velkor_iimc_unit_tests
+        ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/onehot_model_file_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/execute_cmd_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/proof_run_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/standins_proof_test.cpp)
+    target_link_libraries(velkor_iimc_unit_tests PRIVATE
+        velkor_iimc_lib GTest::gtest GTest::gtest_main)
+    target_compile_definitions(velkor_iimc_unit_tests PRIVATE
+        VELKOR_SMVTOAIG="$<TARGET_FILE:velkor-smvtoaig>"
+        VELKOR_IIMC_CHECK="$<TARGET_FILE:velkor-iimc-check>")
+    add_dependencies(velkor_iimc_unit_tests velkor-smvtoaig velkor-iimc-check)
+    if(TARGET velkor-iimc)
+        target_sources(velkor_iimc_unit_tests PRIVATE
+            ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/velkor_iimc_program_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/e2e/run_program.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/e2e/scratch_directory.cpp)
+        target_include_directories(velkor_iimc_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+        target_compile_definitions(velkor_iimc_unit_tests PRIVATE
+            VELKOR_IIMC_PROGRAM="$<TARGET_FILE:velkor-iimc>"
+            VELKOR_IIMC_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures/iimc")
+        add_dependencies(velkor_iimc_unit_tests velkor-iimc)
+    endif()
+    gtest_discover_tests(velkor_iimc_unit_tests DISCOVERY_MODE PRE_TEST)
+endif()

@@ -1,0 +1,123 @@
+// velkor-iimc-check: decides a circuit written by velkor-smvtoaig with berkeley-abc.
+//
+//   velkor-iimc-check <model.aig>
+//
+// Prints as its first line "0" when the circuit's single output can never be 1 (the
+// model's specification holds) and "1" when it can. abc runs a complete method (pdr),
+// so every answer is final. When abc cannot be run or gives no verdict, the reason goes
+// to the error stream, no digit is printed, and the exit status is 2.
+//
+// abc reads its commands as one text line in which a file name with blanks, quotes or
+// semicolons would be misread, so the circuit is copied into a private temporary
+// directory of plain characters first.
+#include "abc_verdict.h"
+#include "run_capture.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const program = "velkor-iimc-check";
+
+int fail(const std::string& why) {
+    std::cerr << program << ": " << why << "\n";
+    return 2;
+}
+
+bool plain_path(const std::string& s) {
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '.' ||
+              c == '-' || c == '+'))
+            return false;
+    return !s.empty() && s[0] == '/';
+}
+
+// A directory of its own under the temporary directory, removed with what it holds.
+class TempDir {
+public:
+    TempDir() {
+        const char* env = std::getenv("TMPDIR");
+        std::string base = env && plain_path(env) ? env : "/tmp";
+        std::string pattern = base + "/velkor-iimc-check-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+        else
+            error_ = std::strerror(errno);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir() {
+        if (path_.empty())
+            return;
+        for (const std::string& f : files_)
+            unlink(f.c_str());
+        rmdir(path_.c_str());
+    }
+    bool ok() const { return !path_.empty(); }
+    const std::string& error() const { return error_; }
+    // The path of a file in the directory, removed with it.
+    std::string file(const std::string& name) {
+        files_.push_back(path_ + "/" + name);
+        return files_.back();
+    }
+
+private:
+    std::string path_, error_;
+    std::vector<std::string> files_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: " << program << " <model.aig>\n";
+        return 2;
+    }
+    std::string path = argv[1];
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail("cannot open " + path + ": " + std::strerror(errno));
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad())
+        return fail("cannot read " + path);
+    std::string fault = check_aiger_header(contents.str());
+    if (!fault.empty())
+        return fail(path + ": " + fault);
+
+    TempDir dir;
+    if (!dir.ok())
+        return fail("cannot make a temporary directory: " + dir.error());
+    std::string copy = dir.file("model.aig");
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out << contents.str();
+        out.close();
+        if (!out)
+            return fail("cannot write " + copy);
+    }
+
+    CapturedRun run = run_capture({"berkeley-abc", "-c", "read " + copy + "; pdr"});
+    if (!run.started)
+        return fail("cannot run berkeley-abc: " + run.error);
+    AbcVerdict verdict = read_abc_verdict(run.output);
+    if (verdict == AbcVerdict::Unknown || run.status != 0) {
+        std::cerr << program << ": berkeley-abc gave no verdict on " << path;
+        if (run.status != 0)
+            std::cerr << " (exit status " << run.status << ")";
+        std::cerr << "; its output was:\n" << run.output;
+        if (!run.output.empty() && run.output.back() != '\n')
+            std::cerr << "\n";
+        return 2;
+    }
+    std::cout << (verdict == AbcVerdict::Proved ? "0" : "1") << std::endl;
+    return std::cout ? 0 : 2;
+}
