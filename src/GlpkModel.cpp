@@ -1,0 +1,385 @@
+#include "GlpkModel.h"
+
+#include <glpk.h>
+
+#include <csetjmp>
+#include <string>
+
+namespace {
+
+// GLPK reports a fatal error by calling the error hook and aborting when the hook
+// returns. The hook below jumps back into guarded() instead, which frees GLPK's
+// environment (the only way GLPK allows to go on) and throws. Every GLPK object dies
+// with the environment; the generation number tells GlpkModel objects that theirs is
+// gone.
+std::jmp_buf* activeJump = nullptr;
+std::string glpkOutput; // what GLPK tried to print since the guarded call began
+bool environmentReady = false;
+unsigned environmentGeneration = 1;
+
+int captureOutput(void*, const char* text) {
+    if (glpkOutput.size() < 1000)
+        glpkOutput += text;
+    return 1; // nothing reaches the terminal
+}
+
+void onGlpkError(void*) {
+    if (activeJump != nullptr)
+        std::longjmp(*activeJump, 1);
+}
+
+void prepareEnvironment() {
+    if (environmentReady)
+        return;
+    glp_error_hook(onGlpkError, nullptr);
+    glp_term_hook(captureOutput, nullptr);
+    glp_term_out(GLP_OFF);
+    environmentReady = true;
+}
+
+[[noreturn]] void recoverFromGlpkError(const char* what) {
+    std::string detail = glpkOutput.substr(0, glpkOutput.find('\n'));
+    glp_free_env();
+    environmentReady = false;
+    ++environmentGeneration;
+    throw LpError(std::string("the LP solver failed while ") + what +
+                  (detail.empty() ? std::string() : ": " + detail));
+}
+
+// Runs body, which calls GLPK. The body must hold no object with a destructor of its
+// own at the moment it calls GLPK, since a GLPK error leaves its frame by longjmp.
+template <typename Body> void guarded(const char* what, Body&& body) {
+    prepareEnvironment();
+    glpkOutput.clear();
+    std::jmp_buf jump;
+    if (setjmp(jump) != 0) {
+        activeJump = nullptr;
+        recoverFromGlpkError(what);
+    }
+    activeJump = &jump;
+    body();
+    activeJump = nullptr;
+}
+
+// The dual simplex is re-run with this primal feasibility tolerance when the verdict
+// at GLPK's default tolerance (1e-7) could not be confirmed.
+constexpr double kTightTolerance = 1e-10;
+constexpr double kDefaultTolerance = 1e-7;
+
+bool hasVerdict(int status) {
+    return status == GLP_OPT || status == GLP_FEAS || status == GLP_NOFEAS;
+}
+
+std::string describeFailure(int code, int status) {
+    switch (code) {
+    case GLP_EBADB:
+        return "invalid basis";
+    case GLP_ESING:
+        return "singular basis";
+    case GLP_ECOND:
+        return "ill-conditioned basis";
+    case GLP_EBOUND:
+        return "incorrect bounds";
+    case GLP_EFAIL:
+        return "solver failure";
+    case GLP_EITLIM:
+        return "iteration limit reached";
+    case GLP_ETMLIM:
+        return "time limit reached";
+    case 0:
+        return "status " + std::to_string(status);
+    default:
+        return "return code " + std::to_string(code);
+    }
+}
+
+int boundType(double lower, double upper) {
+    const bool hasLower = lower > -LP_INFINITY;
+    const bool hasUpper = upper < LP_INFINITY;
+    if (hasLower && hasUpper)
+        return lower == upper ? GLP_FX : GLP_DB;
+    if (hasLower)
+        return GLP_LO;
+    if (hasUpper)
+        return GLP_UP;
+    return GLP_FR;
+}
+
+double finiteOrZero(double value) {
+    return value > -LP_INFINITY && value < LP_INFINITY ? value : 0;
+}
+
+} // namespace
+
+void runGuardedGlpk(const char* what, void (*body)(void*), void* context) {
+    guarded(what, [&] { body(context); });
+}
+
+GlpkModel::GlpkModel(const LpProblem& problem, const std::vector<int>& rows,
+                     const std::vector<int>& boundedVariables, LpMethod method)
+    : problem_(problem), method_(method), rows_(rows) {
+    const std::size_t rowCount = problem.rows().size();
+    const std::size_t variableCount = problem.variables().size();
+    rowLocal_.assign(rowCount, -1);
+    columnLocal_.assign(variableCount, -1);
+    bounded_.assign(variableCount, 0);
+    active_.row.assign(rowCount, 0);
+    active_.bound.assign(variableCount, 0);
+
+    std::vector<char> used(variableCount, 0);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rowLocal_[rows_[i]] = static_cast<int>(i);
+        active_.row[rows_[i]] = 1;
+        for (const LpTerm& t : problem.rows()[rows_[i]].terms)
+            used[t.variable] = 1;
+    }
+    for (int j : boundedVariables) {
+        used[j] = 1;
+        bounded_[j] = 1;
+        active_.bound[j] = 1;
+    }
+    for (std::size_t j = 0; j < variableCount; ++j)
+        if (used[j]) {
+            columnLocal_[j] = static_cast<int>(columns_.size());
+            columns_.push_back(static_cast<int>(j));
+        }
+    build();
+}
+
+GlpkModel::~GlpkModel() {
+    if (lp_ != nullptr && generation_ == environmentGeneration)
+        glp_delete_prob(lp_);
+}
+
+void GlpkModel::build() {
+    // Triplets in GLPK's 1-based layout; made before the guarded call so that no
+    // container is being built while GLPK might jump.
+    std::vector<int> ia(1, 0), ja(1, 0);
+    std::vector<double> ar(1, 0.0);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        for (const LpTerm& t : problem_.rows()[rows_[i]].terms) {
+            ia.push_back(static_cast<int>(i) + 1);
+            ja.push_back(columnLocal_[t.variable] + 1);
+            ar.push_back(t.coefficient);
+        }
+    const int m = static_cast<int>(rows_.size());
+    const int n = static_cast<int>(columns_.size());
+    const int ne = static_cast<int>(ar.size()) - 1;
+    guarded("building a linear program", [&] {
+        lp_ = glp_create_prob();
+        generation_ = environmentGeneration;
+        if (m > 0)
+            glp_add_rows(lp_, m);
+        if (n > 0)
+            glp_add_cols(lp_, n);
+        glp_load_matrix(lp_, ne, ia.data(), ja.data(), ar.data());
+    });
+    for (int i = 0; i < m; ++i)
+        applyRowBounds(i);
+    for (int j = 0; j < n; ++j)
+        applyColumnBounds(j);
+}
+
+void GlpkModel::applyRowBounds(int local) {
+    const int i = rows_[local];
+    const LpRow& row = problem_.rows()[i];
+    const double lower = active_.row[i] ? row.lower : -LP_INFINITY;
+    const double upper = active_.row[i] ? row.upper : LP_INFINITY;
+    guarded("setting row bounds", [&] {
+        glp_set_row_bnds(lp_, local + 1, boundType(lower, upper), finiteOrZero(lower),
+                         finiteOrZero(upper));
+    });
+}
+
+void GlpkModel::applyColumnBounds(int local) {
+    const int j = columns_[local];
+    const LpVariable& v = problem_.variables()[j];
+    const double lower = active_.bound[j] ? v.lower : -LP_INFINITY;
+    const double upper = active_.bound[j] ? v.upper : LP_INFINITY;
+    guarded("setting variable bounds", [&] {
+        glp_set_col_bnds(lp_, local + 1, boundType(lower, upper), finiteOrZero(lower),
+                         finiteOrZero(upper));
+    });
+}
+
+void GlpkModel::setActive(const LpMember& member, bool on) {
+    if (member.kind == LpMember::Kind::Row) {
+        if (rowLocal_[member.index] < 0 || bool(active_.row[member.index]) == on)
+            return;
+        active_.row[member.index] = on;
+        applyRowBounds(rowLocal_[member.index]);
+    } else {
+        if (!bounded_[member.index] || bool(active_.bound[member.index]) == on)
+            return;
+        active_.bound[member.index] = on;
+        applyColumnBounds(columnLocal_[member.index]);
+    }
+}
+
+bool GlpkModel::isActive(const LpMember& member) const {
+    return member.kind == LpMember::Kind::Row ? active_.row[member.index]
+                                              : active_.bound[member.index];
+}
+
+std::vector<LpMember> GlpkModel::activeMembers() const {
+    std::vector<LpMember> members;
+    for (int j : columns_)
+        if (active_.bound[j])
+            members.push_back({LpMember::Kind::VariableBounds, j});
+    for (int i : rows_)
+        if (active_.row[i])
+            members.push_back({LpMember::Kind::Row, i});
+    return members;
+}
+
+int GlpkModel::runSimplex(int method, double boundTolerance) {
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    parm.meth = method;
+    parm.presolve = GLP_OFF; // with presolve an infeasible program keeps no basis
+    parm.tol_bnd = boundTolerance;
+    parm.it_lim = 1000 + 20 * static_cast<int>(rows_.size() + columns_.size());
+    if (basisFresh_) {
+        guarded("making a starting basis", [&] { glp_adv_basis(lp_, 0); });
+        basisFresh_ = false;
+    }
+    int code = 0;
+    int status = 0;
+    guarded("solving a linear program", [&] {
+        code = glp_simplex(lp_, &parm);
+        status = glp_get_status(lp_);
+    });
+    ++solves_;
+    if (code == 0 && hasVerdict(status))
+        return status;
+
+    // No verdict: once more from the standard basis, whose factor is the identity.
+    guarded("solving a linear program", [&] {
+        glp_std_basis(lp_);
+        code = glp_simplex(lp_, &parm);
+        status = glp_get_status(lp_);
+    });
+    ++solves_;
+    if (code == 0 && hasVerdict(status))
+        return status;
+    throw LpError("the LP solver ended without a verdict (" + describeFailure(code, status) + ")");
+}
+
+void GlpkModel::readPoint() {
+    point_.assign(problem_.variables().size(), 0.0);
+    for (std::size_t j = 0; j < columns_.size(); ++j)
+        point_[columns_[j]] = glp_get_col_prim(lp_, static_cast<int>(j) + 1);
+}
+
+GlpkModel::Outcome GlpkModel::judgeFeasiblePoint() {
+    readPoint();
+    return pointMeetsRows(problem_, active_, rows_, columns_, point_) ? Outcome::Feasible
+                                                                      : Outcome::Undecided;
+}
+
+GlpkModel::Outcome GlpkModel::judgeCertificate() {
+    const int m = static_cast<int>(rows_.size());
+    const int k = glp_get_unbnd_ray(lp_);
+    if (k <= 0)
+        return Outcome::Undecided;
+    const int stat = k <= m ? glp_get_row_stat(lp_, k) : glp_get_col_stat(lp_, k - m);
+    if (stat != GLP_BS)
+        return Outcome::Undecided;
+
+    // Row of the simplex tableau: x_k = sum over non-basic j of a_j x_j. As a
+    // combination of the row definitions r_i - A_i x = 0 it has the multiplier 1 on r_k
+    // (when x_k is a row) and -a_i on every non-basic row r_i.
+    std::vector<int> index(columns_.size() + 1);
+    std::vector<double> value(columns_.size() + 1);
+    int length = 0;
+    guarded("reading an infeasibility certificate",
+            [&] { length = glp_eval_tab_row(lp_, k, index.data(), value.data()); });
+    std::vector<RowMultiplier> multipliers;
+    if (k <= m)
+        multipliers.push_back({rows_[k - 1], 1.0});
+    for (int t = 1; t <= length; ++t)
+        if (index[t] <= m)
+            multipliers.push_back({rows_[index[t] - 1], -value[t]});
+
+    CertificateCheck check = checkCertificate(problem_, active_, multipliers);
+    if (!check.proven)
+        return Outcome::Undecided;
+    support_ = std::move(check.support);
+    return Outcome::Infeasible;
+}
+
+GlpkModel::Outcome GlpkModel::judgeSimplexResult() {
+    const int status = glp_get_status(lp_);
+    if (status != GLP_NOFEAS)
+        return judgeFeasiblePoint();
+    if (glp_get_unbnd_ray(lp_) == 0) {
+        // The primal simplex leaves no certificate; the dual simplex, warm from here,
+        // finds one at once (with no objective every basis is dual feasible).
+        if (runSimplex(GLP_DUAL, kDefaultTolerance) != GLP_NOFEAS)
+            return judgeFeasiblePoint();
+    }
+    return judgeCertificate();
+}
+
+bool GlpkModel::decideExactly() {
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    int code = 0;
+    int status = 0;
+    guarded("solving a linear program exactly", [&] {
+        code = glp_exact(lp_, &parm);
+        status = glp_get_status(lp_);
+    });
+    ++solves_;
+    if (code != 0 || !hasVerdict(status)) {
+        guarded("solving a linear program exactly", [&] {
+            glp_std_basis(lp_);
+            code = glp_exact(lp_, &parm);
+            status = glp_get_status(lp_);
+        });
+        ++solves_;
+    }
+    if (code != 0 || !hasVerdict(status))
+        throw LpError("the exact LP solver ended without a verdict (" +
+                      describeFailure(code, status) + ")");
+    if (status != GLP_NOFEAS) {
+        readPoint();
+        return true;
+    }
+    support_ = activeMembers();
+    return false;
+}
+
+bool GlpkModel::solve() {
+    support_.clear();
+    point_.clear();
+    if (rows_.empty()) {
+        // Only bounds, each consistent on its own: any value within them will do.
+        point_.assign(problem_.variables().size(), 0.0);
+        for (int j : columns_)
+            if (active_.bound[j]) {
+                const LpVariable& v = problem_.variables()[j];
+                point_[j] = v.lower > 0 ? v.lower : (v.upper < 0 ? v.upper : 0.0);
+            }
+        return true;
+    }
+    runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance);
+    Outcome outcome = judgeSimplexResult();
+    if (outcome == Outcome::Undecided) {
+        runSimplex(GLP_DUAL, kTightTolerance);
+        outcome = judgeSimplexResult();
+    }
+    if (outcome == Outcome::Undecided)
+        return decideExactly();
+    return outcome == Outcome::Feasible;
+}
+
+bool GlpkModel::solveUnchecked() {
+    if (rows_.empty())
+        return true;
+    const int status =
+        runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance);
+    return status != GLP_NOFEAS;
+}

@@ -1,0 +1,91 @@
+#ifndef VELKOR_GLPKMODEL_H
+#define VELKOR_GLPKMODEL_H
+
+#include "LinearProgram.h"
+#include "LpVerdictCheck.h"
+
+#include <vector>
+
+struct glp_prob;
+
+// Runs body(context), which calls GLPK, under the guard that every call of the layer
+// into GLPK runs under: a GLPK error throws LpError (with GLPK's first message line)
+// instead of ending the process. GLPK's environment is freed on the way, so every
+// GLPK object made before is gone.
+void runGuardedGlpk(const char* what, void (*body)(void*), void* context);
+
+// A GLPK copy of part of an LpProblem, inside the LP layer. The copy holds chosen
+// rows, the columns they use, and the bounds of chosen variables; every row and every
+// chosen variable's bounds can be switched between active (as in the problem) and
+// relaxed (free), and the copy is re-solved warm from its last basis.
+//
+// solve() answers a checked verdict: a feasible point is re-checked against the active
+// data, an infeasible verdict must come with a dual simplex certificate that checks
+// out; where either is in doubt the dual simplex runs again with a tight tolerance, and
+// then exact rational arithmetic decides.
+//
+// No GLPK error can end the process: every call into GLPK runs under an error hook
+// that unwinds to the caller, frees GLPK's environment (and with it every GLPK
+// object, which the destructor then knows not to touch) and throws LpError.
+class GlpkModel {
+public:
+    // `rows`: indices of rows with at least one term; `boundedVariables`: indices of
+    // variables whose bounds belong to the copy (other columns are free). Everything
+    // starts active.
+    GlpkModel(const LpProblem& problem, const std::vector<int>& rows,
+              const std::vector<int>& boundedVariables, LpMethod method);
+    ~GlpkModel();
+    GlpkModel(const GlpkModel&) = delete;
+    GlpkModel& operator=(const GlpkModel&) = delete;
+
+    // The member must be one of the copy's rows or bounded variables.
+    void setActive(const LpMember& member, bool on);
+    bool isActive(const LpMember& member) const;
+    // The copy's rows and bounded variables that are active now.
+    std::vector<LpMember> activeMembers() const;
+
+    // Checked verdict on the active members: true when feasible. Throws LpError.
+    bool solve();
+    // One solve from a fresh advanced basis, taken as the solver says.
+    bool solveUnchecked();
+
+    // After solve() answered false: active members that alone are infeasible. They
+    // come from the checked certificate, or are all active members when only exact
+    // arithmetic could decide.
+    const std::vector<LpMember>& support() const { return support_; }
+    // After solve() answered true: a value for every variable of the problem (those
+    // outside the copy hold 0).
+    const std::vector<double>& point() const { return point_; }
+    // glp_simplex and glp_exact calls so far.
+    int solves() const { return solves_; }
+
+private:
+    enum class Outcome { Feasible, Infeasible, Undecided };
+
+    void build();
+    int runSimplex(int method, double boundTolerance);
+    Outcome judgeSimplexResult();
+    Outcome judgeFeasiblePoint();
+    Outcome judgeCertificate();
+    bool decideExactly();
+    void readPoint();
+    void applyRowBounds(int local);
+    void applyColumnBounds(int local);
+
+    const LpProblem& problem_;
+    LpMethod method_;
+    std::vector<int> rows_;        // GLPK row i+1 is problem row rows_[i]
+    std::vector<int> columns_;     // GLPK column j+1 is problem variable columns_[j]
+    std::vector<int> rowLocal_;    // problem row -> GLPK row - 1, or -1
+    std::vector<int> columnLocal_; // problem variable -> GLPK column - 1, or -1
+    std::vector<char> bounded_;    // per problem variable: its bounds are in the copy
+    LpActivity active_;            // per problem row / variable
+    glp_prob* lp_ = nullptr;
+    unsigned generation_ = 0; // GLPK environment the copy lives in
+    bool basisFresh_ = true;  // no solve yet since the basis was built
+    int solves_ = 0;
+    std::vector<LpMember> support_;
+    std::vector<double> point_;
+};
+
+#endif

@@ -1,0 +1,119 @@
+#ifndef VELKOR_LINEARPROGRAM_H
+#define VELKOR_LINEARPROGRAM_H
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A small feasibility-only LP layer: named continuous variables with bounds, named
+// two-sided rows, and one check that answers either a feasible point or an irreducible
+// infeasible subset of the rows and variable bounds.
+//
+// No solver type appears here; the solver beneath is an implementation detail of the
+// layer. Every failure of the layer or of the solver arrives as LpError.
+
+// A failure of the LP layer; what() is a complete message for the user.
+class LpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr double LP_INFINITY = std::numeric_limits<double>::infinity();
+
+// The positions of a sequence (for velkor: path positions) that a variable or row
+// belongs to. Spans let the infeasible-subset search prefer a subset that touches a
+// short stretch of positions. An unknown span (first < 0) turns that preference off.
+struct LpSpan {
+    int first = -1;
+    int last = -1;
+    bool known() const { return first >= 0 && last >= first; }
+};
+
+struct LpTerm {
+    int variable;       // index returned by LpProblem::addVariable
+    double coefficient; // finite
+};
+
+struct LpVariable {
+    std::string name;
+    double lower; // -LP_INFINITY for none
+    double upper; // +LP_INFINITY for none
+    LpSpan span;
+};
+
+// lower <= sum of terms <= upper. The terms hold each variable at most once and no
+// zero coefficient.
+struct LpRow {
+    std::string name;
+    double lower; // -LP_INFINITY for none
+    double upper; // +LP_INFINITY for none
+    std::vector<LpTerm> terms;
+    LpSpan span;
+};
+
+// The program: variables and rows in the order they were added. Names need not be
+// unique. Every variable takes part, also one that no row mentions.
+//
+// A bound of -infinity (lower) or +infinity (upper) means no bound; a lower bound of
+// +infinity or an upper bound of -infinity can never be met. NaN anywhere is refused.
+class LpProblem {
+public:
+    // The index of the new variable. Throws LpError for a NaN bound.
+    int addVariable(std::string name, double lower, double upper, LpSpan span = {});
+    // The index of the new row. Terms of one variable are added up and zero sums
+    // dropped, so the row may end up with no terms. Throws LpError for a NaN bound, a
+    // coefficient that is not finite, or an unknown variable.
+    int addRow(std::string name, double lower, const std::vector<LpTerm>& terms, double upper,
+               LpSpan span = {});
+
+    const std::vector<LpVariable>& variables() const { return variables_; }
+    const std::vector<LpRow>& rows() const { return rows_; }
+
+private:
+    std::vector<LpVariable> variables_;
+    std::vector<LpRow> rows_;
+};
+
+// One member of an infeasible subset: a row, or the bounds of a variable.
+struct LpMember {
+    enum class Kind { Row, VariableBounds };
+    Kind kind;
+    int index; // into rows() or variables()
+
+    bool operator==(const LpMember& other) const {
+        return kind == other.kind && index == other.index;
+    }
+};
+
+std::string memberName(const LpProblem& problem, const LpMember& member);
+
+// The simplex variant that decides feasibility. An infeasible subset is always derived
+// from a dual simplex certificate, whichever variant gave the verdict.
+enum class LpMethod { Primal, Dual };
+
+struct LpOutcome {
+    bool feasible = false;
+    std::vector<double> point;    // when feasible: one value per variable
+    std::vector<LpMember> subset; // when infeasible: variable bounds first, then rows
+    int solves = 0;               // LP solves this check used, all phases together
+};
+
+// Decides whether the program has a point that meets every row and bound. Verdicts are
+// checked: a feasible point is recomputed against every row and bound, and an
+// infeasibility certificate is recomputed from the original data; when either check
+// is in doubt, exact rational arithmetic settles the verdict.
+//
+// When infeasible, `subset` is irreducible: the members alone are infeasible, and
+// dropping any one of them (making the row or the variable free) makes them feasible.
+// Among the subsets it finds it prefers one whose members' spans cover a short stretch.
+//
+// Throws LpError when the solver fails or ends without a verdict twice.
+LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method);
+
+// One plain solve of the whole program from a fresh basis, with no checking and no
+// subset: the reference cost that measurements compare the check against. Members
+// that are infeasible on their own are left out of the solve (and make it false).
+bool solveOnce(const LpProblem& problem, LpMethod method);
+
+#endif

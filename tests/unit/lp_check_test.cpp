@@ -1,0 +1,218 @@
+#include "LinearProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double kSinglePrecisionJustAbove10 = static_cast<double>(10.000001f);
+
+std::vector<std::string> names(const LpProblem& p, const std::vector<LpMember>& members) {
+    std::vector<std::string> out;
+    for (const LpMember& m : members)
+        out.push_back(memberName(p, m));
+    return out;
+}
+
+TEST(LpProblemRows, TermsOfOneVariableAddUpAndZeroSumsGo) {
+    LpProblem p;
+    const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+    const int d = p.addVariable("d", 0, LP_INFINITY);
+    const int y = p.addVariable("y", -LP_INFINITY, LP_INFINITY);
+    p.addRow("r", 1, {{x, 1}, {d, -1}, {y, 2}, {d, -3}, {y, -2}}, LP_INFINITY);
+    const LpRow& row = p.rows().at(0);
+    ASSERT_EQ(row.terms.size(), 2u);
+    EXPECT_EQ(row.terms[0].variable, x);
+    EXPECT_EQ(row.terms[0].coefficient, 1);
+    EXPECT_EQ(row.terms[1].variable, d);
+    EXPECT_EQ(row.terms[1].coefficient, -4);
+}
+
+TEST(LpProblemRows, RefusesWhatNoSolverShouldSee) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double lower, coefficient, upper;
+        int variable;
+    };
+    const Case cases[] = {
+        {"NaN lower bound", nan, 1, 1, 0},
+        {"NaN upper bound", 0, 1, nan, 0},
+        {"NaN coefficient", 0, nan, 1, 0},
+        {"infinite coefficient", 0, LP_INFINITY, 1, 0},
+        {"negative infinite coefficient", 0, -LP_INFINITY, 1, 0},
+        {"coefficients that overflow when added", 0, 1.5e308, 1, -2},
+        {"unknown variable", 0, 1, 1, 7},
+    };
+    for (const Case& c : cases) {
+        LpProblem p;
+        p.addVariable("x", 0, 1);
+        std::vector<LpTerm> terms{{c.variable < 0 ? 0 : c.variable, c.coefficient}};
+        if (c.variable == -2)
+            terms.push_back({0, c.coefficient});
+        EXPECT_THROW(p.addRow("r", c.lower, terms, c.upper), LpError) << c.what;
+    }
+    LpProblem p;
+    EXPECT_THROW(p.addVariable("v", nan, 1), LpError);
+    EXPECT_THROW(p.addVariable("v", 0, nan), LpError);
+}
+
+// A verdict that floating point would get wrong either way must still come out right.
+TEST(LpTrust, TouchingBoundsAreFeasibleAndSinglePrecisionGapIsNot) {
+    struct Case {
+        double lower;
+        bool asVariableBound;
+        bool feasible;
+    };
+    const Case cases[] = {
+        {10.0, false, true},
+        {10.0, true, true},
+        {kSinglePrecisionJustAbove10, false, false},
+        {kSinglePrecisionJustAbove10, true, false},
+    };
+    for (LpMethod method : {LpMethod::Dual, LpMethod::Primal})
+        for (const Case& c : cases) {
+            LpProblem p;
+            const int x =
+                p.addVariable("x", c.asVariableBound ? c.lower : -LP_INFINITY, LP_INFINITY);
+            p.addRow("upper", -LP_INFINITY, {{x, 1}}, 10);
+            if (!c.asVariableBound)
+                p.addRow("lower", c.lower, {{x, 1}}, LP_INFINITY);
+            const LpOutcome o = checkFeasibility(p, method);
+            SCOPED_TRACE(testing::Message()
+                         << "lower " << c.lower << " as bound " << c.asVariableBound << " primal "
+                         << (method == LpMethod::Primal));
+            ASSERT_EQ(o.feasible, c.feasible);
+            if (c.feasible) {
+                EXPECT_EQ(o.point.at(x), 10.0);
+            } else {
+                const std::vector<std::string> expected =
+                    c.asVariableBound ? std::vector<std::string>{"x", "upper"}
+                                      : std::vector<std::string>{"upper", "lower"};
+                EXPECT_EQ(names(p, o.subset), expected);
+            }
+        }
+}
+
+// The same gap carried along a chain of equalities: every row is needed.
+TEST(LpTrust, SinglePrecisionGapAtTheEndOfALongChain) {
+    for (double last : {10.0, kSinglePrecisionJustAbove10}) {
+        LpProblem p;
+        int previous = p.addVariable("x0", -LP_INFINITY, LP_INFINITY);
+        p.addRow("start", 10, {{previous, 1}}, 10);
+        for (int k = 1; k <= 40; ++k) {
+            const int x = p.addVariable("x" + std::to_string(k), -LP_INFINITY, LP_INFINITY);
+            p.addRow("step", 0, {{x, 1}, {previous, -1}}, 0);
+            previous = x;
+        }
+        p.addRow("end", last, {{previous, 1}}, LP_INFINITY);
+        const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+        EXPECT_EQ(o.feasible, last == 10.0);
+        if (!o.feasible) {
+            EXPECT_EQ(o.subset.size(), p.rows().size());
+        }
+    }
+}
+
+TEST(LpInfeasibleOnSight, OneMemberThatCannotBeMetIsTheWholeSubset) {
+    struct Case {
+        const char* what;
+        double lower, upper;
+        bool rowWithoutTerms;
+        bool variable;
+    };
+    const Case cases[] = {
+        {"row lower above upper", 2, 1, false, false},
+        {"row lower +inf", LP_INFINITY, LP_INFINITY, false, false},
+        {"row upper -inf", -LP_INFINITY, -LP_INFINITY, false, false},
+        {"row without terms above 0", 0.5, LP_INFINITY, true, false},
+        {"row without terms below 0", -LP_INFINITY, -0.5, true, false},
+        {"variable lower above upper", 3, 2, false, true},
+        {"variable lower +inf", LP_INFINITY, LP_INFINITY, false, true},
+    };
+    for (const Case& c : cases) {
+        LpProblem p;
+        const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+        const int y = p.addVariable("y", c.variable ? c.lower : -LP_INFINITY,
+                                    c.variable ? c.upper : LP_INFINITY);
+        p.addRow("fine", 0, {{x, 1}, {y, 1}}, 5);
+        if (!c.variable) {
+            std::vector<LpTerm> terms;
+            if (!c.rowWithoutTerms)
+                terms.push_back({x, 1});
+            p.addRow("bad", c.lower, terms, c.upper);
+        }
+        const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+        EXPECT_FALSE(o.feasible) << c.what;
+        EXPECT_EQ(names(p, o.subset), std::vector<std::string>{c.variable ? "y" : "bad"}) << c.what;
+        EXPECT_FALSE(solveOnce(p, LpMethod::Dual)) << c.what;
+    }
+}
+
+TEST(LpInfeasibleOnSight, TheMemberWithTheShortestSpanIsChosen) {
+    LpProblem p;
+    p.addRow("wide", 1, {}, LP_INFINITY, {2, 5});
+    p.addRow("unknown", 1, {}, LP_INFINITY);
+    p.addRow("short", 1, {}, LP_INFINITY, {3, 4});
+    p.addRow("also short", 1, {}, LP_INFINITY, {1, 2});
+    const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+    EXPECT_EQ(names(p, o.subset), std::vector<std::string>{"short"});
+}
+
+TEST(LpFeasible, InfiniteBoundsRestrictNothingAndRowsWithoutTermsAroundZeroAreIgnored) {
+    LpProblem p;
+    const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+    p.addRow("free", -LP_INFINITY, {{x, 1}}, LP_INFINITY);
+    p.addRow("empty", -1, {}, 1);
+    p.addRow("cancels", 0, {{x, 1}, {x, -1}}, 0);
+    p.addRow("x", 3, {{x, 2}}, LP_INFINITY);
+    const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+    ASSERT_TRUE(o.feasible);
+    EXPECT_GE(2 * o.point.at(x), 3);
+}
+
+TEST(LpFeasible, VariablesNoRowUsesTakeAValueWithinTheirBounds) {
+    LpProblem p;
+    p.addVariable("above", 3, 5);
+    p.addVariable("below", -5, -2);
+    p.addVariable("around", -1, 1);
+    p.addVariable("fixed", 7, 7);
+    const LpOutcome o = checkFeasibility(p, LpMethod::Primal);
+    ASSERT_TRUE(o.feasible);
+    EXPECT_EQ(o.point, (std::vector<double>{3, -2, 0, 7}));
+    EXPECT_EQ(o.solves, 0);
+}
+
+TEST(LpFeasible, EqualBoundsOnRowsAndVariablesAreMet) {
+    LpProblem p;
+    const int x = p.addVariable("x", 2, 2);
+    const int y = p.addVariable("y", -LP_INFINITY, LP_INFINITY);
+    p.addRow("sum", 5, {{x, 1}, {y, 1}}, 5);
+    for (LpMethod method : {LpMethod::Dual, LpMethod::Primal}) {
+        const LpOutcome o = checkFeasibility(p, method);
+        ASSERT_TRUE(o.feasible);
+        EXPECT_DOUBLE_EQ(o.point.at(x), 2);
+        EXPECT_DOUBLE_EQ(o.point.at(y), 3);
+    }
+}
+
+// Rows that share a name stay apart; a subset names each member it holds.
+TEST(LpSubset, RowsSharingANameAreSeparateMembers) {
+    LpProblem p;
+    const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+    const int d = p.addVariable("d", 0, LP_INFINITY);
+    p.addRow("0_1", 4, {{x, 1}, {d, -1}}, LP_INFINITY);  // x >= 4 + d
+    p.addRow("0_1", -LP_INFINITY, {{x, 1}, {d, -2}}, 4); // x <= 4 + 2d
+    p.addRow("1", -LP_INFINITY, {{x, 1}}, 3);            // x <= 3
+    const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+    ASSERT_FALSE(o.feasible);
+    ASSERT_EQ(o.subset.size(), 3u);
+    EXPECT_EQ(o.subset[0].kind, LpMember::Kind::VariableBounds);
+    EXPECT_EQ(names(p, o.subset), (std::vector<std::string>{"d", "0_1", "1"}));
+    EXPECT_EQ(o.subset[1].index, 0); // the first 0_1, x >= 4 + d
+}
+
+} // namespace
