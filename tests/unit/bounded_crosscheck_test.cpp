@@ -1,0 +1,238 @@
+// Cross-check of the bounded check against plain enumeration.
+//
+// A wrong infeasible subset or a wrong blocking clause silently turns "reachable" into
+// "not reachable". So for a few hundred small random automata and bounds, the verdict of
+// analyze() is compared with an answer found without SAT and without subsets: every
+// location path from the initial location to the target within the bound is checked on
+// its own by the path check, and the target is reachable exactly when one of them is
+// feasible. Every witness that analyze() prints must itself be such a feasible path.
+
+#include "bounded_test_support.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// Small random automata: 1 to 3 variables, 2 to 8 locations, invariants, interval flows,
+// guards and resets, self-loops and parallel transitions included. Every transition that
+// leaves the initial location resets every variable: a path's first stay is not
+// modelled, so a path whose first step keeps a value cannot be checked.
+class RandomAutomaton {
+public:
+    explicit RandomAutomaton(unsigned seed) : random(seed) {}
+
+    std::unique_ptr<Automaton> make() {
+        ModelBuilder m("R");
+        const int variables = pick(1, 3);
+        for (int v = 0; v < variables; ++v)
+            vars.push_back(m.variable("x" + std::to_string(v)));
+
+        const int locations = pick(2, 8);
+        const int initial = pick(0, locations - 1); // not always first in the list
+        for (int l = 0; l < locations; ++l) {
+            State& s = m.location("L" + std::to_string(l), l == initial);
+            for (int i = chance(20) ? 2 : pick(0, 1); i > 0; --i)
+                s.addInvariant(constraint());
+            for (Variable* x : vars)
+                for (int f = chance(15) ? 2 : chance(80) ? 1 : 0; f > 0; --f) {
+                    const int low = pick(-2, 2);
+                    addFlow(s, x, low, low + pick(0, 2));
+                }
+        }
+
+        // A chain through all locations from the initial one, so that most targets can
+        // be reached, then random transitions for branches, cycles and shortcuts.
+        std::vector<int> chain(locations);
+        std::iota(chain.begin(), chain.end(), 0);
+        std::swap(chain[0], chain[initial]);
+        std::shuffle(chain.begin() + 1, chain.end(), random);
+        std::vector<std::pair<int, int>> edges;
+        for (int i = 0; i + 1 < locations; ++i)
+            edges.push_back({chain[i], chain[i + 1]});
+        for (int extra = pick(locations, 3 * locations); extra > 0; --extra) {
+            const int from = pick(0, locations - 1);
+            edges.push_back({from, chance(10) ? from : pick(0, locations - 1)});
+        }
+        std::shuffle(edges.begin(), edges.end(), random);
+
+        int label = 0;
+        for (const auto& edge : edges) {
+            Transition& tr =
+                m.transition("L" + std::to_string(edge.first), "L" + std::to_string(edge.second),
+                             "t" + std::to_string(label++));
+            if (chance(50)) {
+                Constraint g = constraint();
+                tr.addGuard(g);
+            }
+            for (Variable* x : vars)
+                if (edge.first == initial || chance(40))
+                    addReset(tr, x, pick(-3, 3));
+        }
+        return m.finish();
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    bool chance(int percent) { return pick(1, 100) <= percent; }
+
+private:
+    // One or two terms with small coefficients; one or both bounds, never contradictory.
+    Constraint constraint() {
+        Constraint c;
+        const int terms = vars.size() > 1 && chance(40) ? 2 : 1;
+        std::vector<Variable*> order = vars;
+        std::shuffle(order.begin(), order.end(), random);
+        for (int i = 0; i < terms; ++i) {
+            int coefficient = pick(-2, 2);
+            if (coefficient == 0)
+                coefficient = 1;
+            ParaVariable pv(order[i], coefficient);
+            c.add_pv(&pv);
+        }
+        const int low = pick(-4, 6);
+        const int kind = pick(0, 2);
+        if (kind != 1)
+            c.set_lower(low);
+        if (kind != 0)
+            c.set_upper(low + pick(0, 6));
+        return c;
+    }
+
+    std::mt19937 random;
+    std::vector<Variable*> vars;
+};
+
+// The path arrays of every location path from the initial location to the target with
+// at most `bound` transitions, the target only at the end, consecutive locations
+// different, each step by the first transition between the two locations.
+void enumeratePaths(Automaton& aut, int target, int bound, std::vector<int>& path,
+                    std::vector<std::vector<int>>& out) {
+    const int here = path.back();
+    if (here == target) {
+        out.push_back(path);
+        return;
+    }
+    if (static_cast<int>(path.size()) / 2 == bound)
+        return;
+    State* s = aut.searchState(here);
+    std::vector<int> seen;
+    for (Transition* t : s->nextTrans) {
+        const int next = t->toState->ID;
+        if (next == here || std::find(seen.begin(), seen.end(), next) != seen.end())
+            continue;
+        seen.push_back(next);
+        path.push_back(t->ID);
+        path.push_back(next);
+        enumeratePaths(aut, target, bound, path, out);
+        path.resize(path.size() - 2);
+    }
+}
+
+// 0 feasible, 1 infeasible, 2 error, as the path check answers; a fresh checker each
+// time, so nothing is shared with the engine.
+int checkPath(Automaton& aut, std::vector<int> path) {
+    Verification checker;
+    return checker.CheckTheProblem(&aut, path.data(), static_cast<int>(path.size()));
+}
+
+// The path array of a printed witness, or an empty array when its text does not name a
+// path of the automaton from the initial location to the target within the bound.
+std::vector<int> witnessPath(Automaton& aut, const std::string& text, int target, int bound) {
+    std::vector<int> ids;
+    std::stringstream in(text);
+    std::string name;
+    for (int i = 0; std::getline(in, name, '^'); ++i) {
+        if (i % 2 == 0) {
+            State* s = aut.searchState(name);
+            if (s == nullptr)
+                return {};
+            ids.push_back(s->ID);
+            continue;
+        }
+        Transition* t = aut.searchTransition(name);
+        if (t == nullptr)
+            return {};
+        ids.push_back(t->ID);
+    }
+    if (ids.empty() || ids.size() % 2 == 0 || ids.front() != 0 || ids.back() != target ||
+        static_cast<int>(ids.size()) / 2 > bound)
+        return {};
+    for (std::size_t i = 1; i < ids.size(); i += 2) {
+        Transition* t = aut.searchTransition(ids[i]);
+        if (t->fromState->ID != ids[i - 1] || t->toState->ID != ids[i + 1] ||
+            ids[i - 1] == ids[i + 1] || ids[i - 1] == target)
+            return {};
+    }
+    return ids;
+}
+
+TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
+    SettingsGuard settings;
+    debug = false;
+    int cases = 0, reachable = 0, unreachable = 0, withBlocking = 0;
+
+    for (unsigned seed = 1; seed <= 90; ++seed) {
+        for (int bound = 1; bound <= 5; ++bound) {
+            RandomAutomaton generator(seed);
+            auto aut = generator.make();
+            const int locations = static_cast<int>(aut->stateList.size());
+            const int target = generator.chance(5) ? 0 : generator.pick(1, locations - 1);
+            SCOPED_TRACE("seed " + std::to_string(seed) + " bound " + std::to_string(bound) +
+                         " target " + aut->getNodeName(target));
+
+            std::vector<std::vector<int>> paths;
+            std::vector<int> start = {0};
+            enumeratePaths(*aut, target, bound, start, paths);
+            bool expected = false;
+            for (const std::vector<int>& p : paths) {
+                const int answer = checkPath(*aut, p);
+                ASSERT_NE(answer, 2) << "the generator made an unusable path";
+                expected = expected || answer == 0;
+            }
+
+            std::string out;
+            {
+                ScratchDirectory dir;
+                BoundedVerification check(aut.get(), bound, target);
+                proof = false; // no proof step: nothing here depends on it
+                testing::internal::CaptureStdout();
+                testing::internal::CaptureStderr();
+                check.analyze();
+                out = testing::internal::GetCapturedStdout();
+                testing::internal::GetCapturedStderr();
+            }
+            std::istringstream lines(out);
+            std::string verdict, second;
+            std::getline(lines, verdict);
+            std::getline(lines, second);
+            const std::string name = aut->getNodeName(target);
+
+            ++cases;
+            if (expected) {
+                ++reachable;
+                ASSERT_EQ(verdict, name + " is reachable") << out;
+                ASSERT_EQ(second.rfind("path:", 0), 0u) << out;
+                const std::vector<int> witness = witnessPath(*aut, second.substr(5), target, bound);
+                ASSERT_FALSE(witness.empty()) << "not a path: " << second;
+                EXPECT_EQ(checkPath(*aut, witness), 0) << "infeasible witness " << second;
+            } else {
+                ++unreachable;
+                ASSERT_EQ(verdict, name + " is not reachable under the given bound") << out;
+            }
+            const int calls = std::stoi(out.substr(out.rfind("Total calls: ") + 13));
+            if (calls > (expected ? 1 : 0))
+                ++withBlocking; // some check was infeasible and blocked
+        }
+    }
+    // The generator must keep producing both verdicts and searches that block.
+    EXPECT_EQ(cases, 450);
+    EXPECT_GE(reachable, 100);
+    EXPECT_GE(unreachable, 100);
+    EXPECT_GE(withBlocking, 100);
+    std::cout << cases << " cases: " << reachable << " reachable, " << unreachable
+              << " not reachable, " << withBlocking << " with an infeasible check\n";
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#ifndef VELKOR_BOUNDED_TEST_SUPPORT_H
+#define VELKOR_BOUNDED_TEST_SUPPORT_H
+
+// Shared by the tests of the bounded check: automata built in memory, access to the
+// engine's private steps, and a run of analyze() in a scratch working directory with
+// its output captured.
+
+#include "Automaton.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+// Included last: see the header's note on MiniSat.
+#include "BoundedVerification.h"
+
+class BoundedVerificationTestAccess {
+public:
+    static void encodeGraph(BoundedVerification& b) { b.encodeGraph(); }
+    static int encode(BoundedVerification& b, int s, int k) { return b.encode(s, k); }
+    static std::pair<int, int> decode(BoundedVerification& b, int code) {
+        int array[2] = {-1, -1};
+        b.decode(code, array);
+        return {array[0], array[1]};
+    }
+    // The path array of a step array of bound+1 location IDs.
+    static std::vector<int> pathArray(BoundedVerification& b, std::vector<int> steps) {
+        std::vector<int> path(2 * b.bound + 1, -1);
+        const int length = b.getPathArrayFromNode(steps.data(), path.data());
+        path.resize(length);
+        return path;
+    }
+    static std::string pathText(BoundedVerification& b, std::vector<int> ids) {
+        return b.getPathByArray(ids.data(), static_cast<int>(ids.size()));
+    }
+    // Blocks the stretch first..last of `path` as the search does after an infeasible check.
+    static void block(BoundedVerification& b, std::vector<int> path, int first, int last) {
+        b.pathStart = first;
+        b.pathEnd = last;
+        b.addConstraint(path.data(), static_cast<int>(path.size()));
+    }
+    static Minisat::Solver& solver(BoundedVerification& b) { return b.solver; }
+    static int stNum(BoundedVerification& b) { return b.stNum; }
+};
+
+// An automaton under construction. Locations, transitions and variables are appended in
+// call order; finish() numbers it.
+class ModelBuilder {
+public:
+    explicit ModelBuilder(const std::string& name = "A") : aut(new Automaton(name)) {}
+
+    Variable* variable(const std::string& name) {
+        const int id = static_cast<int>(aut->variableList.size());
+        aut->variableList.emplace_back(name, id);
+        return &aut->variableList.back();
+    }
+    State& location(const std::string& name, bool initial = false) {
+        aut->stateList.emplace_back(name);
+        aut->stateList.back().isInitial = initial;
+        return aut->stateList.back();
+    }
+    Transition& transition(const std::string& from, const std::string& to,
+                           const std::string& label) {
+        aut->transitionList.emplace_back(to, label);
+        aut->transitionList.back().from = from;
+        return aut->transitionList.back();
+    }
+    std::unique_ptr<Automaton> finish() {
+        EXPECT_TRUE(aut->initial());
+        return std::move(aut);
+    }
+
+private:
+    std::unique_ptr<Automaton> aut;
+};
+
+// One term `coefficient * variable` per entry; a bound is set when given.
+struct Bounds {
+    bool hasLower;
+    double lower;
+    bool hasUpper;
+    double upper;
+};
+inline Bounds atLeast(double v) {
+    return {true, v, false, 0};
+}
+inline Bounds atMost(double v) {
+    return {false, 0, true, v};
+}
+inline Bounds between(double lo, double hi) {
+    return {true, lo, true, hi};
+}
+
+inline Constraint linear(std::initializer_list<std::pair<double, Variable*>> terms, Bounds b) {
+    Constraint c;
+    for (const auto& term : terms) {
+        ParaVariable pv(term.second, term.first);
+        c.add_pv(&pv);
+    }
+    if (b.hasLower)
+        c.set_lower(b.lower);
+    if (b.hasUpper)
+        c.set_upper(b.upper);
+    return c;
+}
+inline void addInvariant(State& s, Variable* x, Bounds b) {
+    s.addInvariant(linear({{1, x}}, b));
+}
+inline void addGuard(Transition& t, Variable* x, Bounds b) {
+    Constraint c = linear({{1, x}}, b);
+    t.addGuard(c);
+}
+inline void addReset(Transition& t, Variable* x, double value) {
+    Constraint c = linear({{1, x}}, between(value, value));
+    t.addReset(c);
+}
+inline void addFlow(State& s, Variable* x, double low, double high) {
+    s.addFlow(Changerate(x, low, high));
+}
+
+// Settings that the tests change, put back on destruction.
+class SettingsGuard {
+public:
+    SettingsGuard() : debug_(debug), proof_(proof), algorithm_(algorithm) {}
+    ~SettingsGuard() {
+        debug = debug_;
+        proof = proof_;
+        algorithm = algorithm_;
+    }
+
+private:
+    bool debug_;
+    bool proof_;
+    int algorithm_;
+};
+
+// A fresh, empty working directory for the life of the object; the previous one is
+// restored and the scratch directory removed afterwards.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        char* old = getcwd(nullptr, 0);
+        previous = old != nullptr ? old : "/";
+        std::free(old);
+        char pattern[] = "/tmp/velkor_bounded_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        path = made != nullptr ? made : "/tmp";
+        EXPECT_EQ(chdir(path.c_str()), 0);
+    }
+    ~ScratchDirectory() {
+        if (chdir(previous.c_str()) != 0)
+            ADD_FAILURE() << "cannot go back to " << previous;
+        const std::string command = "rm -rf '" + path + "'";
+        if (std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "cannot remove " << path;
+    }
+    const std::string& directory() const { return path; }
+
+    // Adds proof/ and an executable ./NuSMV that prints the line `output`.
+    void provideProofChecker(const std::string& output) const {
+        EXPECT_EQ(mkdir((path + "/proof").c_str(), 0755), 0);
+        const std::string checker = path + "/NuSMV";
+        std::ofstream(checker) << "#!/bin/sh\nprintf '%s\\n' '" << output << "'\n";
+        EXPECT_EQ(chmod(checker.c_str(), 0755), 0);
+    }
+    std::string proofModel(const std::string& automatonName) const {
+        std::ifstream in(path + "/proof/" + automatonName + ".smv");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string previous;
+    std::string path;
+};
+
+struct Report {
+    std::string out;
+    std::string err;
+};
+
+// Runs the whole check on `aut` in the current working directory, with the proof step on
+// as the command line always sets it; callers set the other settings.
+inline Report runAnalyze(Automaton& aut, int bound, int target) {
+    proof = true;
+    BoundedVerification check(&aut, bound, target);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    check.analyze();
+    Report r;
+    r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    return r;
+}
+
+inline int locationID(Automaton& aut, const std::string& name) {
+    State* s = aut.searchState(name);
+    EXPECT_NE(s, nullptr) << name;
+    return s != nullptr ? s->ID : -1;
+}
+
+#endif
