@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes benchmark models for velkor on standard output.
+
+  gen_models.py fischer N safe|unsafe   Fischer's mutual exclusion protocol for N processes,
+                                        flattened into one automaton; the target is the
+                                        location where two processes are critical at once.
+                                        safe: set within 1, wait at least 2 (mutual exclusion
+                                        holds); unsafe: set within 2, wait at least 1.
+  gen_models.py ladder L                L stages of two parallel locations; every route
+                                        through them is feasible, but the level is set to 0
+                                        on entering the second-last stage and frozen there,
+                                        so no route can leave the last stage towards the
+                                        target, which needs a level of 1. The target lies
+                                        L+1 steps away.
+"""
+
+import itertools
+import sys
+
+
+def fischer(n, safe):
+    set_within, wait_at_least = (1, 2) if safe else (2, 1)
+    clocks = [f"x{i}" for i in range(1, n + 1)]
+
+    def name(local, lock):
+        return "".join(local) + f"_{lock}"
+
+    def moves(local, lock):
+        """The discrete steps of one product location: (label, local, lock, guard, resets)."""
+        for i, s in enumerate(local):
+            p = i + 1
+            after = list(local)
+            if s == "I" and lock == 0:
+                after[i] = "R"
+                yield f"try{p}", after, lock, [], [f"x{p}"]
+            elif s == "R":
+                after[i] = "W"
+                yield f"set{p}", after, p, [], [f"x{p}"]
+            elif s == "W" and lock == p:
+                after[i] = "C"
+                yield f"enter{p}", after, lock, [f"x{p} >= {wait_at_least}"], []
+            elif s == "W":
+                after[i] = "I"
+                yield f"retry{p}", after, lock, [f"x{p} >= {wait_at_least}"], []
+            elif s == "C":
+                after[i] = "I"
+                yield f"exit{p}", after, 0, [], []
+
+    start = (tuple("I" * n), 0)
+    order, seen, edges = [start], {start}, {}
+    for local, lock in order:  # breadth-first over the discrete product
+        out = []
+        for label, after, new_lock, guard, resets in moves(local, lock):
+            if after.count("C") >= 2:
+                out.append((label, "collision", guard, resets))
+                continue
+            key = (tuple(after), new_lock)
+            if key not in seen:
+                seen.add(key)
+                order.append(key)
+            out.append((label, name(*key), guard, resets))
+        edges[(local, lock)] = out
+
+    flows = " & ".join(f"{x}' == 1" for x in clocks)
+    lines = [f"// Fischer's protocol, {n} processes, set within {set_within}, "
+             f"wait at least {wait_at_least}.",
+             "automaton fischer",
+             f"var: {', '.join(clocks)};",
+             "loc start: while true wait { " + " & ".join(f"{x}' == 0" for x in clocks) + " }",
+             "    when true sync begin do { " + " & ".join(f"{x}' := 0" for x in clocks) +
+             " } goto " + name(*start) + ";"]
+    for local, lock in order:
+        invariant = " & ".join(f"x{i + 1} <= {set_within}" for i, s in enumerate(local) if s == "R")
+        lines.append(f"loc {name(local, lock)}: while {invariant or 'true'} wait {{ {flows} }}")
+        for label, target, guard, resets in edges[(local, lock)]:
+            do = (" do { " + " & ".join(f"{x}' := 0" for x in resets) + " }") if resets else ""
+            lines.append(f"    when {' & '.join(guard) or 'true'} sync {label}{do} goto {target};")
+    lines += [f"loc collision: while true wait {{ {flows} }}",
+              "initially: start;",
+              "end",
+              "forbidden = fischer.{collision};"]
+    return "\n".join(lines) + "\n"
+
+
+def ladder(stages):
+    lines = [f"// {stages} stages of two parallel locations; the last two stages block.",
+             "automaton ladder",
+             "var: x, y;",
+             "loc start: while true wait { x' == 0 & y' == 0 }",
+             "    when true sync begin do { x' := 0 & y' := 0 } goto a1;",
+             "    when true sync begin do { x' := 0 & y' := 0 } goto b1;"]
+    for k in range(1, stages + 1):
+        for side, rate in (("a", "1"), ("b", "[0, 2]")):
+            if k <= stages - 2:
+                # Early stages: a clock that restarts on every step, a level that drifts.
+                head = (f"loc {side}{k}: while x <= 1 & -100 <= y <= 100 "
+                        f"wait {{ x' == 1 & y' == {rate} }}")
+            else:
+                # Late stages: entered with the level at 0, which then stays frozen.
+                head = f"loc {side}{k}: while x <= 1 wait {{ x' == 1 & y' == 0 }}"
+            lines.append(head)
+            if k < stages:
+                reset = " do { x' := 0 & y' := 0 }" if k + 1 == stages - 1 else " do { x' := 0 }"
+                for nxt in ("a", "b"):
+                    lines.append(f"    when true sync step{reset} goto {nxt}{k + 1};")
+            else:
+                lines.append("    when y >= 1 sync finish goto goal;")
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }",
+              "initially: start;",
+              "end",
+              "forbidden = ladder.{goal};"]
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "fischer" and argv[3] in ("safe", "unsafe"):
+        sys.stdout.write(fischer(int(argv[2]), argv[3] == "safe"))
+    elif len(argv) == 3 and argv[1] == "ladder" and int(argv[2]) >= 3:
+        sys.stdout.write(ladder(int(argv[2])))
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
