@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -161,9 +162,10 @@ public:
     ~ScratchDirectory() {
         if (chdir(previous.c_str()) != 0)
             ADD_FAILURE() << "cannot go back to " << previous;
-        const std::string command = "rm -rf '" + path + "'";
-        if (std::system(command.c_str()) != 0)
-            ADD_FAILURE() << "cannot remove " << path;
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (error)
+            ADD_FAILURE() << "cannot remove " << path << ": " << error.message();
     }
     const std::string& directory() const { return path; }
 

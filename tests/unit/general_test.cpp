@@ -125,13 +125,24 @@ TEST(Stopwatch, ReportLines) {
     EXPECT_NE(out.find("Delta-Time in run after setup: "), std::string::npos);
 }
 
+// Read during static initialisation, before any test can change a setting: the settings
+// are constant-initialised, so these copies hold the values the process starts with.
+const bool debugAtStart = debug;
+const bool proofAtStart = proof;
+const int algorithmAtStart = algorithm;
+const int inputboundAtStart = inputbound;
+const bool interruptAtStart = asyn_interrupt;
+const std::uint32_t verboseAtStart = VERBOSE_LEVEL;
+const unsigned int lineAtStart = line_number;
+
 TEST(Settings, StartValues) {
-    EXPECT_FALSE(debug);
-    EXPECT_FALSE(proof);
-    EXPECT_EQ(algorithm, 0);
-    EXPECT_EQ(inputbound, 0);
-    EXPECT_FALSE(asyn_interrupt);
-    EXPECT_EQ(VERBOSE_LEVEL, 8000u);
+    EXPECT_FALSE(debugAtStart);
+    EXPECT_FALSE(proofAtStart);
+    EXPECT_EQ(algorithmAtStart, 0);
+    EXPECT_EQ(inputboundAtStart, 0);
+    EXPECT_FALSE(interruptAtStart);
+    EXPECT_EQ(verboseAtStart, 8000u);
+    EXPECT_EQ(lineAtStart, 1u);
 }
 
 } // namespace
