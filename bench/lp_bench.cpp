@@ -1,7 +1,9 @@
 // Cost of the path check's LP layer on random path programs of 10, 100 and 1000
 // positions: microseconds per feasible check, per infeasible check with its
 // irreducible subset, LP solves per subset, and each against one cold solve of the
-// same program (a fresh GLPK copy, one simplex run, no checking).
+// same program (a fresh GLPK copy, one simplex run, no checking). Programs with a row
+// that cannot be met on its own ("on sight") need no solve for their verdict; they are
+// listed apart, and their cold solve leaves that row out.
 //
 //   lp_bench [programs per size]
 
@@ -60,6 +62,19 @@ int stretchLength(const LpProblem& p, const std::vector<LpMember>& subset) {
     return last - first + 1;
 }
 
+// Whether some row or bound of the program cannot be met on its own, so that no solve
+// is needed for the verdict (the check then only narrows and names the member).
+bool infeasibleOnSight(const LpProblem& p) {
+    for (const LpVariable& v : p.variables())
+        if (!(v.lower <= v.upper) || v.lower == LP_INFINITY || v.upper == -LP_INFINITY)
+            return true;
+    for (const LpRow& r : p.rows())
+        if (!(r.lower <= r.upper) || r.lower == LP_INFINITY || r.upper == -LP_INFINITY ||
+            (r.terms.empty() && (r.lower > 0 || r.upper < 0)))
+            return true;
+    return false;
+}
+
 struct Sample {
     double check, cold;
     int solves;
@@ -68,6 +83,8 @@ struct Sample {
 };
 
 void report(const char* kind, int positions, const std::vector<Sample>& samples, bool subset) {
+    if (samples.empty())
+        return;
     std::vector<double> check, cold, ratio, solves, stretch, solvesNoSpans, stretchNoSpans;
     for (const Sample& s : samples) {
         check.push_back(s.check);
@@ -96,7 +113,7 @@ int main(int argc, char** argv) {
     std::printf("kind       posit    n  check(us)   cold(us)  ratio  maxrat  solves  max "
                 "stretch | no-span: solves stretch\n");
     for (int positions : {10, 100, 1000}) {
-        std::vector<Sample> feasible, infeasible;
+        std::vector<Sample> feasible, infeasible, onSight;
         int attempts = 0;
         while ((feasible.size() < static_cast<std::size_t>(programs) ||
                 infeasible.size() < static_cast<std::size_t>(programs)) &&
@@ -116,6 +133,9 @@ int main(int argc, char** argv) {
             s.check = microseconds([&] { outcome = checkFeasibility(program, LpMethod::Dual); });
             if (outcome.feasible != wantFeasible)
                 continue;
+            if (!wantFeasible && infeasibleOnSight(program) &&
+                onSight.size() >= static_cast<std::size_t>(programs))
+                continue;
             s.cold = microseconds([&] { solveOnce(program, LpMethod::Dual); });
             if (outcome.feasible) {
                 feasible.push_back(s);
@@ -127,10 +147,11 @@ int main(int argc, char** argv) {
             const LpOutcome noSpans = checkFeasibility(plain, LpMethod::Dual);
             s.solvesNoSpans = noSpans.solves;
             s.stretchNoSpans = stretchLength(program, noSpans.subset);
-            infeasible.push_back(s);
+            (infeasibleOnSight(program) ? onSight : infeasible).push_back(s);
         }
         report("feasible", positions, feasible, false);
         report("infeasible", positions, infeasible, true);
+        report("on sight", positions, onSight, true);
     }
     return 0;
 }

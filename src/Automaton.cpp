@@ -1,10 +1,23 @@
 #include "Automaton.h"
 
 #include <iostream>
+#include <unordered_map>
+#include <vector>
 
 Automaton::Automaton(std::string name) : automatonName(std::move(name)), initialState(nullptr) {}
 
 bool Automaton::initial() {
+    // Transitions are matched to locations by name. Indexing them by source and target
+    // name first keeps this linear in the size of the model; the result is the same as
+    // testing every transition against every location: each location's nextTrans follows
+    // transitionList order, and of two locations sharing a name the later one ends up as
+    // fromState / toState.
+    std::unordered_map<std::string, std::vector<Transition*>> bySource, byTarget;
+    for (Transition& t : transitionList) {
+        bySource[t.from].push_back(&t);
+        byTarget[t.to].push_back(&t);
+    }
+
     int counter = 1;
     for (State& s : stateList) {
         if (s.isInitial) {
@@ -17,13 +30,15 @@ bool Automaton::initial() {
         stateMap.emplace(s.ID, &s);
         stateStrMap.emplace(s.name, &s);
         nameMap.emplace(s.ID, s.name);
-        for (Transition& t : transitionList) {
-            if (t.from == s.name) {
-                s.nextTrans.push_back(&t);
-                t.fromState = &s;
+        if (auto out = bySource.find(s.name); out != bySource.end()) {
+            for (Transition* t : out->second) {
+                s.nextTrans.push_back(t);
+                t->fromState = &s;
             }
-            if (t.to == s.name)
-                t.toState = &s;
+        }
+        if (auto in = byTarget.find(s.name); in != byTarget.end()) {
+            for (Transition* t : in->second)
+                t->toState = &s;
         }
     }
     for (Transition& t : transitionList) {

@@ -81,15 +81,25 @@ std::string describeFailure(int code, int status) {
     case GLP_EBOUND:
         return "incorrect bounds";
     case GLP_EFAIL:
-        return "solver failure";
+        return "numerical failure";
     case GLP_EITLIM:
         return "iteration limit reached";
     case GLP_ETMLIM:
         return "time limit reached";
     case 0:
-        return "status " + std::to_string(status);
+        break;
     default:
         return "return code " + std::to_string(code);
+    }
+    switch (status) {
+    case GLP_UNDEF:
+        return "no solution";
+    case GLP_INFEAS:
+        return "stopped at an infeasible point";
+    case GLP_UNBND:
+        return "unbounded";
+    default:
+        return "status " + std::to_string(status);
     }
 }
 
@@ -263,7 +273,8 @@ int GlpkModel::runSimplex(int method, double boundTolerance) {
     ++solves_;
     if (code == 0 && hasVerdict(status))
         return status;
-    throw LpError("the LP solver ended without a verdict (" + describeFailure(code, status) + ")");
+    failure_ = "the LP solver ended without a verdict (" + describeFailure(code, status) + ")";
+    return 0;
 }
 
 void GlpkModel::readPoint() {
@@ -316,7 +327,10 @@ GlpkModel::Outcome GlpkModel::judgeSimplexResult() {
     if (glp_get_unbnd_ray(lp_) == 0) {
         // The primal simplex leaves no certificate; the dual simplex, warm from here,
         // finds one at once (with no objective every basis is dual feasible).
-        if (runSimplex(GLP_DUAL, kDefaultTolerance) != GLP_NOFEAS)
+        const int dual = runSimplex(GLP_DUAL, kDefaultTolerance);
+        if (dual == 0)
+            return Outcome::Undecided;
+        if (dual != GLP_NOFEAS)
             return judgeFeasiblePoint();
     }
     return judgeCertificate();
@@ -365,12 +379,13 @@ bool GlpkModel::solve() {
             }
         return true;
     }
-    runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance);
+    if (runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance) == 0)
+        throw LpError(failure_);
     Outcome outcome = judgeSimplexResult();
-    if (outcome == Outcome::Undecided) {
-        runSimplex(GLP_DUAL, kTightTolerance);
+    // In doubt: the dual simplex again with a tight tolerance, then exact arithmetic
+    // (also when the tight run fails, which a tight tolerance makes more likely).
+    if (outcome == Outcome::Undecided && runSimplex(GLP_DUAL, kTightTolerance) != 0)
         outcome = judgeSimplexResult();
-    }
     if (outcome == Outcome::Undecided)
         return decideExactly();
     return outcome == Outcome::Feasible;
@@ -381,5 +396,7 @@ bool GlpkModel::solveUnchecked() {
         return true;
     const int status =
         runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance);
+    if (status == 0)
+        throw LpError(failure_);
     return status != GLP_NOFEAS;
 }

@@ -4,6 +4,7 @@
 #include "LinearProgram.h"
 #include "LpVerdictCheck.h"
 
+#include <string>
 #include <vector>
 
 struct glp_prob;
@@ -63,6 +64,8 @@ private:
     enum class Outcome { Feasible, Infeasible, Undecided };
 
     void build();
+    // GLPK's status after a solve with a verdict, retried once from the standard basis;
+    // 0 when both runs ended without one (failure_ then says why).
     int runSimplex(int method, double boundTolerance);
     Outcome judgeSimplexResult();
     Outcome judgeFeasiblePoint();
@@ -86,6 +89,7 @@ private:
     int solves_ = 0;
     std::vector<LpMember> support_;
     std::vector<double> point_;
+    std::string failure_;
 };
 
 #endif

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 int LpProblem::addVariable(std::string name, double lower, double upper, LpSpan span) {
     if (std::isnan(lower) || std::isnan(upper))
@@ -108,7 +107,6 @@ LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method) {
     LpOutcome outcome;
     const Sorting s = sortProblem(problem);
     std::vector<LpMember> support;
-    std::unique_ptr<GlpkModel> whole;
     if (!s.onSight.empty()) {
         support.push_back(shortestOnSight(problem, s.onSight));
     } else if (s.rows.empty()) {
@@ -116,17 +114,16 @@ LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method) {
         fillUnusedVariables(problem, s, outcome.point);
         return outcome;
     } else {
-        whole = std::make_unique<GlpkModel>(problem, s.rows, s.boundedVariables, method);
-        const bool feasible = whole->solve();
-        outcome.solves = whole->solves();
+        GlpkModel whole(problem, s.rows, s.boundedVariables, method);
+        const bool feasible = whole.solve();
+        outcome.solves = whole.solves();
         if (feasible) {
             outcome.feasible = true;
-            outcome.point = whole->point();
+            outcome.point = whole.point();
             fillUnusedVariables(problem, s, outcome.point);
             return outcome;
         }
-        support = whole->support();
-        whole.reset(); // the subset search makes copies of its own
+        support = whole.support(); // the subset search makes copies of its own
     }
 
     std::vector<LpMember> members;

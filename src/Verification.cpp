@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -28,6 +29,14 @@ double upperBoundOf(const Constraint& c) {
     return c.hasupper && std::isfinite(c.upper) ? c.upper : LP_INFINITY;
 }
 
+// A working bound rounded to single precision, as the model's numbers are. A value beyond
+// single precision's range keeps its double value: rounding it to an infinity would turn a
+// bound into no bound, or into one that nothing can meet.
+double toSinglePrecision(double value) {
+    const float rounded = static_cast<float>(value);
+    return std::isfinite(rounded) ? static_cast<double>(rounded) : value;
+}
+
 // Where a constraint stands, for the messages about it.
 std::string placeOf(const State* state) {
     return "In the state " + state->name;
@@ -37,10 +46,16 @@ std::string placeOf(const Transition* transition) {
 }
 
 // The terms and bounds of an invariant or guard must be usable numbers: an infinite or
-// undefined coefficient, or an undefined bound, is a modelling error (an infinite bound
-// is no bound). Prints the message and answers false.
+// undefined coefficient, or an undefined bound, is a modelling error. An infinite bound on
+// its open side (a lower bound of -inf, an upper bound of +inf) is no bound; on the other
+// side (x >= 1e39 read in single precision) it is a number the model cannot hold, and
+// dropping it would let paths through that the model forbids. Prints the message and
+// answers false.
 bool constraintIsUsable(const std::string& place, const Constraint& c, int variableNum) {
     bool usable = (!c.haslower || !std::isnan(c.lower)) && (!c.hasupper || !std::isnan(c.upper));
+    if ((c.haslower && c.lower == std::numeric_limits<double>::infinity()) ||
+        (c.hasupper && c.upper == -std::numeric_limits<double>::infinity()))
+        usable = false;
     for (const ParaVariable& pv : c.pvlist) {
         if (!std::isfinite(pv.parameter))
             usable = false;
@@ -166,25 +181,22 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
         for (const Constraint& c : st->invariantList) {
             bool hasLower = c.haslower && std::isfinite(c.lower);
             bool hasUpper = c.hasupper && std::isfinite(c.upper);
-            float lower = static_cast<float>(c.lower);
-            float upper = static_cast<float>(c.upper);
+            double lower = static_cast<float>(c.lower);
+            double upper = static_cast<float>(c.upper);
             std::vector<LpTerm> expr;
             bool succ = true;
             for (const ParaVariable& pv : c.pvlist) {
                 if (const Constraint* reset = resetOf(pre, pv.var)) {
                     const double r = static_cast<float>(reset->lower);
                     if (hasLower)
-                        lower = static_cast<float>(static_cast<double>(lower) - r * pv.parameter);
+                        lower = toSinglePrecision(lower - r * pv.parameter);
                     if (hasUpper)
-                        upper = static_cast<float>(static_cast<double>(upper) - r * pv.parameter);
+                        upper = toSinglePrecision(upper - r * pv.parameter);
                 } else {
                     expr.push_back({copy(k - 1, pv.var), pv.parameter});
                     succ = false;
                 }
             }
-            // A bound that overflowed single precision is no bound, as in the model.
-            hasLower = hasLower && std::isfinite(lower);
-            hasUpper = hasUpper && std::isfinite(upper);
             if (hasLower && hasUpper && lower > upper) {
                 std::cerr << "Error: In the state " << st->name << ":";
                 std::cerr << c;

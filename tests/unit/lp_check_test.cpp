@@ -97,6 +97,30 @@ TEST(LpTrust, TouchingBoundsAreFeasibleAndSinglePrecisionGapIsNot) {
         }
 }
 
+// Gaps below what the solver itself can see: the verdict is rechecked, re-solved with a
+// tight tolerance, and where still in doubt decided in exact arithmetic. A point that
+// misses a row by less than the check's tolerance (1e-9, relative) counts as meeting it.
+TEST(LpTrust, GapsBelowTheSolversToleranceAreDecidedByRechecks) {
+    const std::pair<double, bool> cases[] = {
+        {0, true}, {5e-9, true}, {1.5e-8, false}, {5e-8, false}, {1e-6, false},
+    };
+    for (LpMethod method : {LpMethod::Dual, LpMethod::Primal})
+        for (const auto& [gap, feasible] : cases) {
+            LpProblem p;
+            const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+            const int y = p.addVariable("y", -LP_INFINITY, LP_INFINITY);
+            p.addRow("upper", -LP_INFINITY, {{x, 1}}, 10);
+            p.addRow("link", 0, {{y, 1}, {x, -1}}, 0);
+            p.addRow("lower", 10 + gap, {{y, 1}}, LP_INFINITY);
+            const LpOutcome o = checkFeasibility(p, method);
+            EXPECT_EQ(o.feasible, feasible) << gap;
+            if (!feasible) {
+                EXPECT_EQ(names(p, o.subset), (std::vector<std::string>{"upper", "link", "lower"}))
+                    << gap;
+            }
+        }
+}
+
 // The same gap carried along a chain of equalities: every row is needed.
 TEST(LpTrust, SinglePrecisionGapAtTheEndOfALongChain) {
     for (double last : {10.0, kSinglePrecisionJustAbove10}) {

@@ -298,4 +298,48 @@ TEST(VerificationCheck, ModellingErrorsAnswerTwoWithTheirMessage) {
     EXPECT_EQ(c.errors, "Error: In the state s1: the flow rate of x is out of range\n");
 }
 
+// Input that breaks the engine's assumptions gets a message, not a crash.
+TEST(VerificationCheck, MalformedInputIsAnErrorNotACrash) {
+    struct Case {
+        const char* what;
+        void (*spoil)(PathModel&, std::vector<int>&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown location", [](PathModel&, std::vector<int>& ids) { ids[2] = 99; },
+         "Error: the path names an unknown location or transition\n"},
+        {"unknown transition", [](PathModel&, std::vector<int>& ids) { ids[1] = -4; },
+         "Error: the path names an unknown location or transition\n"},
+        {"variable number out of range",
+         [](PathModel& m, std::vector<int>&) { m.variable("x")->id = 5; },
+         "Error: the variable x has no valid number\n"},
+        {"guard term with a stray variable",
+         [](PathModel& m, std::vector<int>&) {
+             m.edge("t1").guardList.back().pvlist.back().var = nullptr;
+         },
+         "Error: In the transition t1: a constraint uses an unknown variable\n"},
+        {"guard coefficient out of range",
+         [](PathModel& m, std::vector<int>&) {
+             m.edge("t1").guardList.back().pvlist.back().parameter = LP_INFINITY;
+         },
+         "Error: In the transition t1:contraint:1<=infx \n holds a number that is out of range\n"},
+    };
+    for (const Case& c : cases) {
+        PathModel m("A", {"x"});
+        m.location("s0");
+        m.location("s1");
+        m.transition("s0", "s1", "t1");
+        m.reset("t1", "x", 0);
+        m.guard("t1", {{1, "x"}}, 1, none);
+        Automaton& a = m.finish();
+        std::vector<int> ids = m.path({"s0", "t1", "s1"});
+        c.spoil(m, ids);
+        Verification v;
+        testing::internal::CaptureStderr();
+        const int result = v.CheckTheProblem(&a, ids.data(), static_cast<int>(ids.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error) << c.what;
+        EXPECT_EQ(result, 2) << c.what;
+    }
+}
+
 } // namespace

@@ -289,7 +289,8 @@ TEST(PathEncode, NoGuardOnTheFirstTransitionMakesNoCopiesOfPositionZero) {
               (std::vector<std::string>{"A_v_1_1", "A_v_1_2", "A_t_1", "A_t_2"}));
 }
 
-// Numbers that single precision made infinite: no bound as a bound, an error elsewhere.
+// Numbers that single precision made infinite: no bound on a bound's open side, an error on
+// its closed side (dropping x >= 1e39 would let paths through) and everywhere else.
 TEST(PathEncode, InfiniteNumbersAreNoBoundsOrModellingErrors) {
     const double inf = LP_INFINITY;
     struct Case {
@@ -301,7 +302,10 @@ TEST(PathEncode, InfiniteNumbersAreNoBoundsOrModellingErrors) {
         {"finite", 1, 5, 0, 1, 0, ""},
         {"invariant bound", 1, inf, 0, 1, 0, ""},
         {"guard bound", 1, 5, -inf, 1, 0, ""},
-        {"guard bound above", 1, 5, inf, 1, 0, ""},
+        {"guard lower bound of +inf", 1, 5, inf, 1, 0,
+         "Error: In the transition t2:contraint:inf<=x \n holds a number that is out of range\n"},
+        {"invariant upper bound of -inf", 1, -inf, 0, 1, 0,
+         "Error: In the state s2:contraint:x <=-inf\n holds a number that is out of range\n"},
         {"invariant coefficient", inf, 5, 0, 1, 0,
          "Error: In the state s2:contraint:infx <=5\n holds a number that is out of range\n"},
         {"invariant coefficient NaN", std::nan(""), 5, 0, 1, 0,
