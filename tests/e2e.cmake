@@ -3,22 +3,18 @@
 if(TARGET velkor AND TARGET velkor-nusmv)
     add_executable(velkor_e2e_tests
         ${CMAKE_CURRENT_LIST_DIR}/e2e/cli_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/e2e/examples_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/e2e/run_program.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/e2e/scratch_directory.cpp)
-    target_link_libraries(velkor_e2e_tests PRIVATE GTest::gtest GTest::gtest_main)
+        ${CMAKE_CURRENT_LIST_DIR}/e2e/examples_test.cpp)
+    target_link_libraries(velkor_e2e_tests PRIVATE
+        velkor_test_support GTest::gtest GTest::gtest_main)
     target_compile_definitions(velkor_e2e_tests PRIVATE
-        VELKOR_PROGRAM="$<TARGET_FILE:velkor>"
-        VELKOR_NUSMV_STANDIN="$<TARGET_FILE:velkor-nusmv>"
         VELKOR_E2E_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures/e2e"
         VELKOR_EXAMPLES="${PROJECT_SOURCE_DIR}/examples"
         VELKOR_WEB_PAGE="${VELKOR_WEB_PAGE}"
         VELKOR_CONTACT="${VELKOR_CONTACT}")
-    add_dependencies(velkor_e2e_tests velkor velkor-nusmv)
+    velkor_test_runs(velkor_e2e_tests VELKOR_PROGRAM velkor)
+    velkor_test_runs(velkor_e2e_tests VELKOR_NUSMV_STANDIN velkor-nusmv)
     if(TARGET velkor-iimc)
-        target_compile_definitions(velkor_e2e_tests PRIVATE
-            VELKOR_IIMC_PROGRAM="$<TARGET_FILE:velkor-iimc>")
-        add_dependencies(velkor_e2e_tests velkor-iimc)
+        velkor_test_runs(velkor_e2e_tests VELKOR_IIMC_PROGRAM velkor-iimc)
     endif()
     gtest_discover_tests(velkor_e2e_tests DISCOVERY_MODE PRE_TEST)
 endif()

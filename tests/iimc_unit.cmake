@@ -8,21 +8,15 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/src/nusmv_iimc.cpp AND TARGET velkor-smvtoaig
         ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/proof_run_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/standins_proof_test.cpp)
     target_link_libraries(velkor_iimc_unit_tests PRIVATE
-        velkor_iimc_lib GTest::gtest GTest::gtest_main)
-    target_compile_definitions(velkor_iimc_unit_tests PRIVATE
-        VELKOR_SMVTOAIG="$<TARGET_FILE:velkor-smvtoaig>"
-        VELKOR_IIMC_CHECK="$<TARGET_FILE:velkor-iimc-check>")
-    add_dependencies(velkor_iimc_unit_tests velkor-smvtoaig velkor-iimc-check)
+        velkor_iimc_lib velkor_test_support GTest::gtest GTest::gtest_main)
+    velkor_test_runs(velkor_iimc_unit_tests VELKOR_SMVTOAIG velkor-smvtoaig)
+    velkor_test_runs(velkor_iimc_unit_tests VELKOR_IIMC_CHECK velkor-iimc-check)
     if(TARGET velkor-iimc)
         target_sources(velkor_iimc_unit_tests PRIVATE
-            ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/velkor_iimc_program_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/e2e/run_program.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/e2e/scratch_directory.cpp)
-        target_include_directories(velkor_iimc_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+            ${CMAKE_CURRENT_LIST_DIR}/iimc_unit/velkor_iimc_program_test.cpp)
         target_compile_definitions(velkor_iimc_unit_tests PRIVATE
-            VELKOR_IIMC_PROGRAM="$<TARGET_FILE:velkor-iimc>"
             VELKOR_IIMC_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures/iimc")
-        add_dependencies(velkor_iimc_unit_tests velkor-iimc)
+        velkor_test_runs(velkor_iimc_unit_tests VELKOR_IIMC_PROGRAM velkor-iimc)
     endif()
     gtest_discover_tests(velkor_iimc_unit_tests DISCOVERY_MODE PRE_TEST)
 endif()

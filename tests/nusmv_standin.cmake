@@ -4,14 +4,11 @@ add_executable(nusmv_standin_tests
     ${CMAKE_CURRENT_LIST_DIR}/nusmv_standin/smv_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nusmv_standin/ltl_decision_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nusmv_standin/standin_program_test.cpp)
-target_link_libraries(nusmv_standin_tests PRIVATE velkor_nusmv_standin_core
+target_link_libraries(nusmv_standin_tests PRIVATE velkor_nusmv_standin_core velkor_test_support
     GTest::gtest GTest::gtest_main)
 target_compile_definitions(nusmv_standin_tests PRIVATE
-    VELKOR_NUSMV_STANDIN="$<TARGET_FILE:velkor-nusmv>"
     VELKOR_SMV_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures/smv")
-add_dependencies(nusmv_standin_tests velkor-nusmv)
+velkor_test_runs(nusmv_standin_tests VELKOR_NUSMV_STANDIN velkor-nusmv)
 gtest_discover_tests(nusmv_standin_tests DISCOVERY_MODE PRE_TEST)
 
-target_compile_definitions(velkor_unit_tests PRIVATE
-    VELKOR_NUSMV_STANDIN="$<TARGET_FILE:velkor-nusmv>")
-add_dependencies(velkor_unit_tests velkor-nusmv)
+velkor_test_runs(velkor_unit_tests VELKOR_NUSMV_STANDIN velkor-nusmv)

@@ -2,20 +2,21 @@
 // fixture model, optionally a proof/ directory and the NuSMV stand-in linked as NuSMV,
 // and compares everything it prints and its exit status with what the user must see.
 
-#include "run_program.h"
-#include "scratch_directory.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::read_file;
 
 // What the working directory holds besides the fixture model.
 enum class Setup {
@@ -414,13 +415,6 @@ bool matches(const std::string& pattern, const std::string& text) {
     const std::string& last = pieces.back();
     return text.size() >= position + last.size() &&
            text.compare(text.size() - last.size(), last.size(), last) == 0;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void prepare(const ScratchDirectory& dir, const CliCase& c) {

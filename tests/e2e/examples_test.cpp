@@ -1,8 +1,8 @@
 // The answers that the comments at the top of the examples promise, checked against the
 // built program, so that the examples and the README cannot drift from what velkor does.
 
-#include "run_program.h"
-#include "scratch_directory.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 

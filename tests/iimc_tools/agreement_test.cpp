@@ -1,14 +1,17 @@
 // The translator and the checker together must decide every specification as an
 // explicit search does, and as the NuSMV stand-in does on velkor's file of the same
 // skeleton.
-#include "e2e/run_program.h"
-#include "e2e/scratch_directory.h"
 #include "skeleton.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
 #include "tool_runs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using test_support::write_file;
 
 #ifdef VELKOR_NUSMV
 // "is true" / "is false" from the NuSMV stand-in's verdict line; "" when there is none.

@@ -1,14 +1,17 @@
 // The checker stand-in: reading abc's answer, refusing what it cannot decide, and its
 // behaviour as a program.
 #include "abc_verdict.h"
-#include "e2e/run_program.h"
-#include "e2e/scratch_directory.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
 #include "tool_runs.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
+
+using test_support::write_file;
 
 TEST(AbcVerdict, ReadsOnlyWholeVerdictLines) {
     struct Case {

@@ -1,30 +1,21 @@
 // The translator stand-in: what it accepts, how it reports faults, and what its circuit
 // means, decided by the checker stand-in.
-#include "e2e/run_program.h"
-#include "e2e/scratch_directory.h"
 #include "onehot_model.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
+#include "support/worked_example_models.h"
 #include "tool_runs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The model velkor-iimc writes for locations a (initial), b, t (target), transitions
-// a->b, b->t, b->a and the stretch (a, b).
-const std::string worked_example = "MODULE main\n"
-                                   "VAR\n"
-                                   "a  : boolean;\n"
-                                   "b  : boolean;\n"
-                                   "t  : boolean;\n"
-                                   "LTLSPEC !((G !(a&X b))&(F t))\n"
-                                   "INVAR (a&!b&!t)|(!a&b&!t)|(!a&!b&t)\n"
-                                   "ASSIGN\n"
-                                   "init(a) := TRUE;\n"
-                                   "init(b) := FALSE;\n"
-                                   "init(t) := FALSE;\n"
-                                   "TRANS a -> (next(b));\n"
-                                   "TRANS b -> (next(t)|next(a));\n"
-                                   "TRANS t -> next(t)\n";
+using test_support::write_file;
+
+// velkor-iimc's file of locations a (initial), b, t (target), transitions a->b, b->t, b->a
+// and the stretch (a, b).
+const std::string worked_example = test_support::worked_example_one_hot_model;
 
 // The worked example with its specification line replaced.
 std::string with_ltlspec(const std::string& spec) {

@@ -21,7 +21,4 @@ CheckerRun translate_and_check(const std::string& onehot_text);
 // The first line of a checker's output, or "" when it has none.
 std::string first_line(const std::string& text);
 
-void write_file(const std::string& path, const std::string& contents);
-std::string read_file(const std::string& path);
-
 #endif

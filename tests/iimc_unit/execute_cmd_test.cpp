@@ -1,11 +1,12 @@
 // execute_cmd: running an outside program without a shell, its output copied or kept in
 // a file.
-#include "iimc_test_support.h"
 #include "nusmv_iimc.h"
+#include "support/proof_back_end.h"
 
 namespace {
 
-using namespace iimc_test;
+namespace fs = std::filesystem;
+using namespace test_support;
 
 // Records its arguments (count first, one per line) in "args" beside itself, says where
 // it runs on its error stream, then writes the file "output" of the working directory.

@@ -1,19 +1,14 @@
 // The one-hot model file of velkor-iimc, byte for byte.
-#include "iimc_test_support.h"
+#include "support/proof_back_end.h"
+#include "support/worked_example_models.h"
 
 #include <functional>
 
 namespace {
 
-using namespace iimc_test;
+using namespace test_support;
 
-class OneHotModelFile : public WorkingDirectoryTest {
-protected:
-    void SetUp() override {
-        WorkingDirectoryTest::SetUp();
-        fs::create_directory(here_ / "proof");
-    }
-
+class OneHotModelFile : public ProofDirectoryTest {
 public:
     // Writes the file of `a` with the target `target` after handing over `stretches`,
     // and returns its contents.
@@ -29,20 +24,7 @@ public:
 
 TEST_F(OneHotModelFile, WorkedExample) {
     auto a = automaton("A", {"a", "b", "t"}, "a", {{"a", "b"}, {"b", "t"}, {"b", "a"}});
-    EXPECT_EQ(written(*a, "t", {{"a", "b"}}), "MODULE main\n"
-                                              "VAR\n"
-                                              "a  : boolean;\n"
-                                              "b  : boolean;\n"
-                                              "t  : boolean;\n"
-                                              "LTLSPEC !((G !(a&X b))&(F t))\n"
-                                              "INVAR (a&!b&!t)|(!a&b&!t)|(!a&!b&t)\n"
-                                              "ASSIGN\n"
-                                              "init(a) := TRUE;\n"
-                                              "init(b) := FALSE;\n"
-                                              "init(t) := FALSE;\n"
-                                              "TRANS a -> (next(b));\n"
-                                              "TRANS b -> (next(t)|next(a));\n"
-                                              "TRANS t -> next(t)\n");
+    EXPECT_EQ(written(*a, "t", {{"a", "b"}}), worked_example_one_hot_model);
 }
 
 TEST_F(OneHotModelFile, EdgeCases) {
@@ -102,15 +84,7 @@ TEST_F(OneHotModelFile, WrittenAnewOverALongerFile) {
 }
 
 TEST_F(OneHotModelFile, MissingProofDirectoryIsReported) {
-    fs::remove(here_ / "proof");
-    auto a = automaton("A", {"a"}, "a", {});
-    nusmv proof(a.get(), 0);
-    testing::internal::CaptureStderr();
-    proof.dump_file();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Warning: cannot write the proof model file " + here_.string() +
-                  "/proof/A.smv: No such file or directory\n");
-    EXPECT_FALSE(fs::exists(here_ / "proof"));
+    expect_dump_without_proof_directory_warns(here_);
 }
 
 TEST_F(OneHotModelFile, FileNamesBesideEachOther) {

@@ -1,10 +1,11 @@
 // The proof step of velkor-iimc with fake outside tools: what it prints, what it runs,
 // in which order, and that it goes on when something is missing.
-#include "iimc_test_support.h"
+#include "support/proof_back_end.h"
 
 namespace {
 
-using namespace iimc_test;
+namespace fs = std::filesystem;
+using namespace test_support;
 
 // The translator records its arguments and writes a recognisable circuit; the checker
 // records its argument and writes the file "verdict".

@@ -1,16 +1,16 @@
 // The proof step of velkor-iimc with our stand-ins in the places of smvtoaig and
 // iimc-hwmcc13: the checker's digit answers the question the model file asks.
-#include "iimc_test_support.h"
+#include "support/proof_back_end.h"
 
 namespace {
 
-using namespace iimc_test;
+namespace fs = std::filesystem;
+using namespace test_support;
 
-class StandinProof : public WorkingDirectoryTest {
+class StandinProof : public ProofDirectoryTest {
 protected:
     void SetUp() override {
-        WorkingDirectoryTest::SetUp();
-        fs::create_directory(here_ / "proof");
+        ProofDirectoryTest::SetUp();
         fs::create_symlink(VELKOR_SMVTOAIG, here_ / "smvtoaig");
         fs::create_symlink(VELKOR_IIMC_CHECK, here_ / "iimc-hwmcc13");
     }

@@ -1,6 +1,6 @@
 // velkor-iimc run as a user runs it, with our stand-ins as its outside tools.
-#include "e2e/run_program.h"
-#include "e2e/scratch_directory.h"
+#include "support/run_program.h"
+#include "support/scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>

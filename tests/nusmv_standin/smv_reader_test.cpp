@@ -1,4 +1,5 @@
 #include "smv_model.h"
+#include "support/worked_example_models.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,9 @@
 
 namespace {
 
-const std::string worked_example =
-    "MODULE main\n"
-    "VAR\n"
-    "a  : boolean;\n"
-    "b  : boolean;\n"
-    "t  : boolean;\n"
-    "state :{s_a,s_b,s_t};\n"
-    "LTLSPEC !((G !(a&X b))&(F t))\n"
-    "INVAR ((state=s_a)->a&!b&!t)&((state=s_b)->!a&b&!t)&((state=s_t)->!a&!b&t)\n"
-    "ASSIGN\n"
-    "init(state) := s_a;\n"
-    "next(state) :=\n"
-    "case\n"
-    "state = s_a: {s_b};\n"
-    "state = s_b: {s_t,s_a};\n"
-    "state = s_t: s_t;\n"
-    "TRUE : state;\n"
-    "esac;";
+// velkor's file of locations a (initial), b, t (target), transitions a->b, b->t, b->a and
+// the stretch (a, b).
+const std::string worked_example = test_support::worked_example_state_model;
 
 using Indexes = std::vector<std::size_t>;
 

@@ -10,7 +10,7 @@ namespace {
 // a (initial) -p-> b -q-> c, one variable x. p sets x to 0, x grows at rate 1 in b,
 // b's invariant is x <= 5, and q needs x >= `guard`. With a guard of 10 the path
 // a p b q c is infeasible and its infeasible part is the stretch b, c.
-std::unique_ptr<Automaton> chain(double guard, bool resetOnP = true) {
+ModelBuilder chainModel(double guard, bool resetOnP = true) {
     ModelBuilder m("A");
     Variable* x = m.variable("x");
     m.location("a", true);
@@ -22,7 +22,11 @@ std::unique_ptr<Automaton> chain(double guard, bool resetOnP = true) {
     if (resetOnP)
         addReset(p, x, 0);
     addGuard(m.transition("b", "c", "q"), x, atLeast(guard));
-    return m.finish();
+    return m;
+}
+
+std::unique_ptr<Automaton> chain(double guard, bool resetOnP = true) {
+    return chainModel(guard, resetOnP).finish();
 }
 
 struct ReportCase {
@@ -48,7 +52,7 @@ TEST_P(BoundedReport, StandardOutputLineByLine) {
     debug = c.debug;
     algorithm = c.algorithm;
     auto aut = c.model();
-    ScratchDirectory dir;
+    AnalyzeWorkingDirectory dir;
     const Report r = runAnalyze(*aut, c.bound, locationID(*aut, c.target));
     EXPECT_EQ(r.out, c.out) << c.what;
     if (!c.errContains.empty()) {
@@ -91,22 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
 // One infeasible check removes the stretch from every depth: with the cycle b -> a the
 // target can be reached at depths 2, 4, 6, ..., always through b q c.
 TEST(BoundedAnalyze, OneBlockedStretchEmptiesEveryLaterDepth) {
-    ModelBuilder m("A");
-    Variable* x = m.variable("x");
-    m.location("a", true);
-    State& b = m.location("b");
-    addFlow(b, x, 1, 1);
-    addInvariant(b, x, atMost(5));
-    m.location("c");
-    Transition& p = m.transition("a", "b", "p");
-    addReset(p, x, 0);
-    addGuard(m.transition("b", "c", "q"), x, atLeast(10));
+    ModelBuilder m = chainModel(10);
     m.transition("b", "a", "back");
     auto aut = m.finish();
 
     SettingsGuard settings;
     debug = false;
-    ScratchDirectory dir;
+    AnalyzeWorkingDirectory dir;
     const Report r = runAnalyze(*aut, 9, locationID(*aut, "c"));
     EXPECT_EQ(r.out, "c is not reachable under the given bound\nLP solver: GLPK\n"
                      "Solving algorithm: Concurrent\nTotal calls: 1\n");
@@ -136,7 +131,7 @@ TEST(BoundedAnalyze, BlocksAndGoesOnUntilTheWitness) {
 
     SettingsGuard settings;
     debug = true;
-    ScratchDirectory dir;
+    AnalyzeWorkingDirectory dir;
     const Report r = runAnalyze(*aut, 3, locationID(*aut, "d"));
     // The two depth-2 candidates come in the solver's order; both are blocked.
     const std::string first = "checking:a^ab^b^bd^d\nIIS Path:b^bd^d\n";
@@ -166,7 +161,7 @@ TEST(BoundedAnalyze, SelfLoopsNeitherRepeatCandidatesNorGoUnmentioned) {
 
     SettingsGuard settings;
     debug = true;
-    ScratchDirectory dir;
+    AnalyzeWorkingDirectory dir;
     const Report r = runAnalyze(*aut, 6, locationID(*aut, "d"));
     EXPECT_EQ(r.out, "checking:a^p^b^q^c^r^d\nIIS Path:a^p^b^q^c\n"
                      "d is not reachable under the given bound\nLP solver: GLPK\n"
@@ -180,7 +175,7 @@ TEST(BoundedAnalyze, SelfLoopsNeitherRepeatCandidatesNorGoUnmentioned) {
 TEST(BoundedAnalyze, NoWarningWhenEveryTransitionCanBeTaken) {
     auto aut = chain(1);
     SettingsGuard settings;
-    ScratchDirectory dir;
+    AnalyzeWorkingDirectory dir;
     const Report r = runAnalyze(*aut, 2, locationID(*aut, "c"));
     EXPECT_EQ(r.err.find("never taken"), std::string::npos) << r.err;
 }
@@ -203,7 +198,7 @@ TEST(BoundedAnalyze, ProofStepAfterEachVerdictWithTheBlockedStretches) {
         auto aut = chain(k.guard, k.reset);
         SettingsGuard settings;
         debug = false;
-        ScratchDirectory dir;
+        AnalyzeWorkingDirectory dir;
         dir.provideProofChecker("-- specification !(F c) is true");
         const Report r = runAnalyze(*aut, 2, locationID(*aut, "c"));
         const std::string solved = k.reset ? "Concurrent" : "";

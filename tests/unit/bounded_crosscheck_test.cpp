@@ -194,7 +194,7 @@ TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
 
             std::string out;
             {
-                ScratchDirectory dir;
+                AnalyzeWorkingDirectory dir;
                 BoundedVerification check(aut.get(), bound, target);
                 proof = false; // no proof step: nothing here depends on it
                 testing::internal::CaptureStdout();

@@ -7,18 +7,15 @@
 
 #include "Automaton.h"
 #include "settings.h"
+#include "support/files.h"
+#include "support/working_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -145,45 +142,19 @@ private:
     int algorithm_;
 };
 
-// A fresh, empty working directory for the life of the object; the previous one is
-// restored and the scratch directory removed afterwards.
-class ScratchDirectory {
+// A fresh scratch directory as analyze()'s working directory for the life of the object,
+// with the proof step's files at hand.
+class AnalyzeWorkingDirectory : public test_support::ScratchWorkingDirectory {
 public:
-    ScratchDirectory() {
-        char* old = getcwd(nullptr, 0);
-        previous = old != nullptr ? old : "/";
-        std::free(old);
-        char pattern[] = "/tmp/velkor_bounded_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path = made != nullptr ? made : "/tmp";
-        EXPECT_EQ(chdir(path.c_str()), 0);
-    }
-    ~ScratchDirectory() {
-        if (chdir(previous.c_str()) != 0)
-            ADD_FAILURE() << "cannot go back to " << previous;
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-        if (error)
-            ADD_FAILURE() << "cannot remove " << path << ": " << error.message();
-    }
-    const std::string& directory() const { return path; }
-
     // Adds proof/ and an executable ./NuSMV that prints the line `output`.
     void provideProofChecker(const std::string& output) const {
-        EXPECT_EQ(mkdir((path + "/proof").c_str(), 0755), 0);
-        const std::string checker = path + "/NuSMV";
-        std::ofstream(checker) << "#!/bin/sh\nprintf '%s\\n' '" << output << "'\n";
-        EXPECT_EQ(chmod(checker.c_str(), 0755), 0);
+        EXPECT_TRUE(std::filesystem::create_directory(path() + "/proof"));
+        test_support::write_program(path() + "/NuSMV",
+                                    "#!/bin/sh\nprintf '%s\\n' '" + output + "'\n");
     }
     std::string proofModel(const std::string& automatonName) const {
-        std::ifstream in(path + "/proof/" + automatonName + ".smv");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test_support::read_file(path() + "/proof/" + automatonName + ".smv");
     }
-
-private:
-    std::string previous;
-    std::string path;
 };
 
 struct Report {

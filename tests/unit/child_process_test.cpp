@@ -1,5 +1,6 @@
 #include "child_process.h"
-#include "nusmv_test_support.h"
+#include "support/files.h"
+#include "support/working_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,11 @@
 
 namespace {
 
-using nusmv_test::read_file;
-using nusmv_test::write_file;
-using nusmv_test::write_program;
+using test_support::read_file;
+using test_support::write_file;
+using test_support::write_program;
 
-class ChildProcess : public nusmv_test::WorkingDirectoryTest {};
+class ChildProcess : public test_support::WorkingDirectoryTest {};
 
 std::vector<std::string> pieces_of(const std::string& program,
                                    const std::vector<std::string>& arguments, ChildRun* run) {

@@ -1,17 +1,16 @@
-#include "nusmv_test_support.h"
+#include "support/proof_back_end.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace nusmv_test;
+using namespace test_support;
 
 // The proof step with our stand-in model checker linked as NuSMV in the working directory.
-class NusmvWithStandIn : public WorkingDirectoryTest {
+class NusmvWithStandIn : public ProofDirectoryTest {
 protected:
     void SetUp() override {
-        WorkingDirectoryTest::SetUp();
-        std::filesystem::create_directory(here_ / "proof");
+        ProofDirectoryTest::SetUp();
         std::filesystem::create_symlink(VELKOR_NUSMV_STANDIN, here_ / "NuSMV");
         // Two routes from i to t: through a and through b.
         automaton_ = automaton("plant", {"i", "a", "b", "t"}, "i",
@@ -19,8 +18,7 @@ protected:
     }
 
     void forbid(nusmv& proof, std::initializer_list<const char*> stretch) {
-        std::vector<int> path = ids(*automaton_, stretch);
-        proof.add_IIS_path(path.data(), static_cast<int>(path.size()));
+        test_support::forbid(proof, *automaton_, stretch);
     }
 
     std::unique_ptr<Automaton> automaton_;

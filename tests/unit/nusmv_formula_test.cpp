@@ -1,10 +1,10 @@
-#include "nusmv_test_support.h"
+#include "support/proof_back_end.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace nusmv_test;
+using namespace test_support;
 
 TEST(NusmvConstruction, KeepsTargetNameAndStartsWithoutFormulas) {
     auto a = automaton("train", {"far", "near", "past"}, "near", {{"near", "past"}});

@@ -1,17 +1,14 @@
-#include "nusmv_test_support.h"
+#include "support/proof_back_end.h"
+#include "support/worked_example_models.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace nusmv_test;
+using namespace test_support;
 
-class NusmvModelFile : public WorkingDirectoryTest {
+class NusmvModelFile : public ProofDirectoryTest {
 protected:
-    void SetUp() override {
-        WorkingDirectoryTest::SetUp();
-        std::filesystem::create_directory(here_ / "proof");
-    }
     std::string written(const std::string& automaton_name) {
         return read_file(here_ / "proof" / (automaton_name + ".smv"));
     }
@@ -20,27 +17,9 @@ protected:
 TEST_F(NusmvModelFile, WorkedExample) {
     auto a = automaton("A", {"a", "b", "t"}, "a", {{"a", "b"}, {"b", "t"}, {"b", "a"}});
     nusmv proof(a.get(), a->searchState("t")->ID);
-    std::vector<int> stretch = ids(*a, {"a", "b"});
-    proof.add_IIS_path(stretch.data(), 2);
+    forbid(proof, *a, {"a", "b"});
     proof.dump_file();
-    EXPECT_EQ(written("A"),
-              "MODULE main\n"
-              "VAR\n"
-              "a  : boolean;\n"
-              "b  : boolean;\n"
-              "t  : boolean;\n"
-              "state :{s_a,s_b,s_t};\n"
-              "LTLSPEC !((G !(a&X b))&(F t))\n"
-              "INVAR ((state=s_a)->a&!b&!t)&((state=s_b)->!a&b&!t)&((state=s_t)->!a&!b&t)\n"
-              "ASSIGN\n"
-              "init(state) := s_a;\n"
-              "next(state) :=\n"
-              "case\n"
-              "state = s_a: {s_b};\n"
-              "state = s_b: {s_t,s_a};\n"
-              "state = s_t: s_t;\n"
-              "TRUE : state;\n"
-              "esac;");
+    EXPECT_EQ(written("A"), worked_example_state_model);
 }
 
 TEST_F(NusmvModelFile, OneLocationThatIsTheTarget) {
@@ -106,10 +85,8 @@ TEST_F(NusmvModelFile, EdgeCaseLines) {
 TEST_F(NusmvModelFile, FormulasInOrderEachFollowedByConjunction) {
     auto a = automaton("A", {"a", "b", "c"}, "a", {{"a", "b"}, {"b", "c"}});
     nusmv proof(a.get(), a->searchState("c")->ID);
-    std::vector<int> first = ids(*a, {"b"});
-    std::vector<int> second = ids(*a, {"a", "b", "c"});
-    proof.add_IIS_path(first.data(), 1);
-    proof.add_IIS_path(second.data(), 3);
+    forbid(proof, *a, {"b"});
+    forbid(proof, *a, {"a", "b", "c"});
     proof.dump_file();
     EXPECT_NE(written("A").find("\nLTLSPEC !((G !(b))&(G !(a&X b&X X c))&(F c))\nINVAR "),
               std::string::npos);
@@ -127,15 +104,7 @@ TEST_F(NusmvModelFile, WrittenAnewEachTime) {
 }
 
 TEST_F(NusmvModelFile, MissingProofDirectoryIsReportedNotCreated) {
-    std::filesystem::remove(here_ / "proof");
-    auto a = automaton("A", {"a"}, "a", {});
-    nusmv proof(a.get(), 0);
-    testing::internal::CaptureStderr();
-    proof.dump_file();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Warning: cannot write the proof model file " + here_.string() +
-                  "/proof/A.smv: No such file or directory\n");
-    EXPECT_FALSE(std::filesystem::exists(here_ / "proof"));
+    expect_dump_without_proof_directory_warns(here_);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "nusmv_test_support.h"
+#include "support/proof_back_end.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace nusmv_test;
+using namespace test_support;
 
 // A fake NuSMV in the working directory: it records its arguments in the file "args",
 // then writes the bytes of the file "output" to its standard output.

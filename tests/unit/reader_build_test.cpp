@@ -10,11 +10,7 @@
 
 namespace {
 
-using reader_test::model_text;
-using reader_test::ModelParts;
-using reader_test::read_model;
-using reader_test::ReadResult;
-using reader_test::with_invariant;
+using namespace reader_test;
 
 // "x:1 y:2 lo=1 up=5": the terms in order, then the bounds that are set.
 std::string describe(const Constraint& c) {
@@ -107,6 +103,8 @@ struct NumberCase {
     const char* text;
     double value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
 
 class ReaderNumbers : public testing::TestWithParam<NumberCase> {};
 

@@ -7,23 +7,7 @@
 
 namespace {
 
-using reader_test::model_text;
-using reader_test::ModelParts;
-using reader_test::read_model;
-using reader_test::ReadResult;
-using reader_test::with_invariant;
-
-std::string with_flows(const std::string& flows) {
-    ModelParts p;
-    p.flows = flows;
-    return model_text(p);
-}
-
-std::string with_resets(const std::string& resets) {
-    ModelParts p;
-    p.resets = resets;
-    return model_text(p);
-}
+using namespace reader_test;
 
 // The template model with its text `from` replaced by `to`.
 std::string replaced(const std::string& from, const std::string& to) {

@@ -8,11 +8,7 @@
 
 namespace {
 
-using reader_test::model_text;
-using reader_test::ModelParts;
-using reader_test::read_model;
-using reader_test::ReadResult;
-using reader_test::with_invariant;
+using namespace reader_test;
 
 // The template model with line `line` (counted from 1) replaced; an empty replacement
 // removes the line's text but keeps the line break, so later lines keep their numbers.
@@ -22,24 +18,6 @@ std::string with_line(int line, const std::string& replacement) {
     for (int n = 1; std::getline(in, l); ++n)
         out += (n == line ? replacement : l) + "\n";
     return out;
-}
-
-ModelParts flows(const std::string& f) {
-    ModelParts p;
-    p.flows = f;
-    return p;
-}
-
-ModelParts guard(const std::string& g) {
-    ModelParts p;
-    p.guard = g;
-    return p;
-}
-
-ModelParts resets(const std::string& r) {
-    ModelParts p;
-    p.resets = r;
-    return p;
 }
 
 struct GrammarCase {
@@ -92,13 +70,13 @@ const GrammarCase grammar_cases[] = {
 
     {"EmptyFile", "", 1},
     {"CommentsOnly", "// a\n/* b\n*/\n", 4},
-    {"FalseAsAGuard", model_text(guard("false")), 5},
+    {"FalseAsAGuard", with_guard("false"), 5},
     {"FalseInsideAConjunction", with_invariant("x <= 3 & FALSE"), 4},
-    {"EmptyFlowList", model_text(flows("")), 4},
-    {"FlowWithSingleEquals", model_text(flows("x' = 1 & y' == 0")), 4},
-    {"FlowOfAnExpression", model_text(flows("x' == y & y' == 0")), 4},
-    {"EmptyResetList", model_text(resets("")), 5},
-    {"ResetOfAVariable", model_text(resets("x' := y")), 5},
+    {"EmptyFlowList", with_flows(""), 4},
+    {"FlowWithSingleEquals", with_flows("x' = 1 & y' == 0"), 4},
+    {"FlowOfAnExpression", with_flows("x' == y & y' == 0"), 4},
+    {"EmptyResetList", with_resets(""), 5},
+    {"ResetOfAVariable", with_resets("x' := y"), 5},
     {"EmptyVarDeclaration", with_line(2, "var: ;"), 2},
     {"TransitionWithoutSync", with_line(5, "when x >= 3 do { x' := 0 } goto l2;"), 5},
     {"SyncWithoutLabel", with_line(5, "when x >= 3 sync goto l2;"), 5},

@@ -142,10 +142,23 @@ inline std::string model_text(const ModelParts& p) {
            "forbidden = A.{l2};\n";
 }
 
-inline std::string with_invariant(const std::string& invariant) {
+// The template model with one part replaced.
+inline std::string with_part(std::string ModelParts::*part, const std::string& text) {
     ModelParts p;
-    p.invariant = invariant;
+    p.*part = text;
     return model_text(p);
+}
+inline std::string with_invariant(const std::string& invariant) {
+    return with_part(&ModelParts::invariant, invariant);
+}
+inline std::string with_flows(const std::string& flows) {
+    return with_part(&ModelParts::flows, flows);
+}
+inline std::string with_guard(const std::string& guard) {
+    return with_part(&ModelParts::guard, guard);
+}
+inline std::string with_resets(const std::string& resets) {
+    return with_part(&ModelParts::resets, resets);
 }
 
 } // namespace reader_test

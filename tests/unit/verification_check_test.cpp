@@ -8,6 +8,7 @@
 
 namespace {
 
+using lptest::chainModel;
 using lptest::none;
 using lptest::PathModel;
 
@@ -78,10 +79,7 @@ TEST(VerificationAlgorithm, SettingSelectsTheTextAndAnyOtherValueIsAuto) {
 }
 
 TEST(VerificationAlgorithm, StaysEmptyWhileEveryCheckFailsInTheEncoding) {
-    PathModel m("A", {"x"});
-    m.location("s0");
-    m.location("s1");
-    m.transition("s0", "s1", "t1");
+    PathModel m = chainModel("A", {"x"}, 1);
     Verification v;
     const Checked c = check(v, m, {"s0", "t1", "s1"});
     EXPECT_EQ(c.result, 2);
@@ -93,14 +91,9 @@ TEST(VerificationAlgorithm, StaysEmptyWhileEveryCheckFailsInTheEncoding) {
 // while x <= 1) and a total time z; the guard into s4 asks for more time than three
 // stays can give.
 PathModel timedChain(bool extraFirstStep, double neededTime) {
-    PathModel m("A", {"x", "z"});
-    for (int k = 0; k <= 6; ++k)
-        m.location("s" + std::to_string(k));
-    for (int k = 1; k <= 6; ++k) {
-        const std::string label = "t" + std::to_string(k);
-        m.transition("s" + std::to_string(k - 1), "s" + std::to_string(k), label);
-        m.reset(label, "x", 0);
-    }
+    PathModel m = chainModel("A", {"x", "z"}, 6);
+    for (int k = 1; k <= 6; ++k)
+        m.reset("t" + std::to_string(k), "x", 0);
     const int first = extraFirstStep ? 2 : 1; // z starts on this step
     m.reset("t1", "z", 0);
     if (extraFirstStep)
@@ -115,8 +108,7 @@ PathModel timedChain(bool extraFirstStep, double neededTime) {
     return m;
 }
 
-const std::vector<std::string> kChainPath{"s0", "t1", "s1", "t2", "s2", "t3", "s3",
-                                          "t4", "s4", "t5", "s5", "t6", "s6"};
+const std::vector<std::string> kChainPath = lptest::chainPath(6);
 
 TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
     AlgorithmSetting restore;
@@ -142,12 +134,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
         {"too little time later", [] { return timedChain(true, 3.5); }, kChainPath, 1, 1, 5},
         {"entry above the invariant, flow back down",
          [] {
-             PathModel m("A", {"x"});
-             m.location("s0");
-             m.location("s1");
-             m.location("s2");
-             m.transition("s0", "s1", "t1");
-             m.transition("s1", "s2", "t2");
+             PathModel m = chainModel("A", {"x"}, 2);
              m.reset("t1", "x", 0);
              m.reset("t2", "x", 10);
              m.flow("s2", "x", -1, -1);
@@ -160,10 +147,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
          2},
         {"first location entered above its invariant",
          [] {
-             PathModel m("A", {"x"});
-             m.location("s0");
-             m.location("s1");
-             m.transition("s0", "s1", "t1");
+             PathModel m = chainModel("A", {"x"}, 1);
              m.reset("t1", "x", 10);
              m.flow("s1", "x", -1, -1);
              m.invariant("s1", {{1, "x"}}, none, 5);
@@ -175,10 +159,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
          1},
         {"first guard restricts nothing",
          [] {
-             PathModel m("A", {"x"});
-             m.location("s0");
-             m.location("s1");
-             m.transition("s0", "s1", "t1");
+             PathModel m = chainModel("A", {"x"}, 1);
              m.reset("t1", "x", 0);
              m.guard("t1", {{1, "x"}}, 100, none);
              return m;
@@ -189,10 +170,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
          -1},
         {"first guard contradicts itself",
          [] {
-             PathModel m("A", {"x"});
-             m.location("s0");
-             m.location("s1");
-             m.transition("s0", "s1", "t1");
+             PathModel m = chainModel("A", {"x"}, 1);
              m.reset("t1", "x", 0);
              m.guard("t1", {{1, "x"}}, 5, 3);
              return m;
@@ -203,10 +181,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
          1},
         {"first guards contradict each other",
          [] {
-             PathModel m("A", {"x", "y"});
-             m.location("s0");
-             m.location("s1");
-             m.transition("s0", "s1", "t1");
+             PathModel m = chainModel("A", {"x", "y"}, 1);
              m.reset("t1", "x", 0);
              m.reset("t1", "y", 0);
              m.guard("t1", {{1, "x"}, {1, "y"}}, none, 1);
@@ -219,12 +194,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
          1},
         {"guard meets a reset exactly",
          [] {
-             PathModel m("A", {"x"});
-             m.location("s0");
-             m.location("s1");
-             m.location("s2");
-             m.transition("s0", "s1", "t1");
-             m.transition("s1", "s2", "t2");
+             PathModel m = chainModel("A", {"x"}, 2);
              m.reset("t1", "x", 10);
              m.guard("t2", {{1, "x"}}, 10, none);
              return m;
@@ -235,12 +205,7 @@ TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
          -1},
         {"guard misses a reset in single precision",
          [] {
-             PathModel m("A", {"x"});
-             m.location("s0");
-             m.location("s1");
-             m.location("s2");
-             m.transition("s0", "s1", "t1");
-             m.transition("s1", "s2", "t2");
+             PathModel m = chainModel("A", {"x"}, 2);
              m.reset("t1", "x", 10);
              m.guard("t2", {{1, "x"}}, static_cast<double>(10.000001f), none);
              return m;
@@ -276,20 +241,14 @@ TEST(VerificationCheck, FeasibleAndFailedChecksKeepTheLastStretch) {
 
     PathModel feasible = timedChain(false, 2);
     EXPECT_EQ(check(v, feasible, kChainPath).result, 0);
-    PathModel broken("A", {"x"});
-    broken.location("s0");
-    broken.location("s1");
-    broken.transition("s0", "s1", "t1");
+    PathModel broken = chainModel("A", {"x"}, 1);
     EXPECT_EQ(check(v, broken, {"s0", "t1", "s1"}).result, 2);
     EXPECT_EQ(v.start(), 0);
     EXPECT_EQ(v.end(), 4);
 }
 
 TEST(VerificationCheck, ModellingErrorsAnswerTwoWithTheirMessage) {
-    PathModel m("A", {"x"});
-    m.location("s0");
-    m.location("s1");
-    m.transition("s0", "s1", "t1");
+    PathModel m = chainModel("A", {"x"}, 1);
     m.reset("t1", "x", 0);
     m.flow("s1", "x", LP_INFINITY, LP_INFINITY);
     Verification v;
@@ -325,10 +284,7 @@ TEST(VerificationCheck, MalformedInputIsAnErrorNotACrash) {
          "Error: In the transition t1:contraint:1<=infx \n holds a number that is out of range\n"},
     };
     for (const Case& c : cases) {
-        PathModel m("A", {"x"});
-        m.location("s0");
-        m.location("s1");
-        m.transition("s0", "s1", "t1");
+        PathModel m = chainModel("A", {"x"}, 1);
         m.reset("t1", "x", 0);
         m.guard("t1", {{1, "x"}}, 1, none);
         Automaton& a = m.finish();

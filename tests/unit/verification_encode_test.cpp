@@ -10,6 +10,7 @@
 
 namespace {
 
+using lptest::chainModel;
 using lptest::none;
 using lptest::PathModel;
 
@@ -55,12 +56,7 @@ Encoded encode(PathModel& m, const std::vector<std::string>& path) {
 
 // The example of two variables over s0 t1 s1 t2 s2, with invariants and a guard.
 TEST(PathEncode, VariablesAndRowsComeInTheirOrderWithTheirNames) {
-    PathModel m("A", {"x", "y"});
-    m.location("s0");
-    m.location("s1");
-    m.location("s2");
-    m.transition("s0", "s1", "t1");
-    m.transition("s1", "s2", "t2");
+    PathModel m = chainModel("A", {"x", "y"}, 2);
     m.reset("t1", "x", 1);
     m.reset("t1", "y", 2);
     m.invariant("s1", {{1, "x"}}, none, 5);
@@ -100,12 +96,7 @@ TEST(PathEncode, APathOfOneLocationHasNoVariablesAndNoRows) {
 }
 
 TEST(PathEncode, FlowsOfOneVariableAddUpAndAMissingFlowKeepsTheValue) {
-    PathModel m("A", {"x", "y"});
-    m.location("s0");
-    m.location("s1");
-    m.location("s2");
-    m.transition("s0", "s1", "t1");
-    m.transition("s1", "s2", "t2");
+    PathModel m = chainModel("A", {"x", "y"}, 2);
     m.reset("t1", "x", 0);
     m.reset("t1", "y", 0);
     m.flow("s2", "x", 1, 2);
@@ -132,10 +123,7 @@ TEST(PathEncode, TheFirstResetCounts) {
         {7, 3, {"0_1", "0_1", "1", "0_1"}, "7|A_v_1_1 1 |inf"}, // 7 > 5: failed test row
     };
     for (const Case& c : cases) {
-        PathModel m("A", {"x"});
-        m.location("s0");
-        m.location("s1");
-        m.transition("s0", "s1", "t1");
+        PathModel m = chainModel("A", {"x"}, 1);
         m.reset("t1", "x", c.first);
         m.reset("t1", "x", c.second);
         m.invariant("s1", {{1, "x"}}, none, 5);
@@ -149,12 +137,7 @@ TEST(PathEncode, TheFirstResetCounts) {
 // Reset values and the working bounds of the start-of-stay rows pass through single
 // precision, as the model's numbers do.
 TEST(PathEncode, ResetValuesAndStartOfStayBoundsAreSinglePrecision) {
-    PathModel m("A", {"x", "y"});
-    m.location("s0");
-    m.location("s1");
-    m.location("s2");
-    m.transition("s0", "s1", "t1");
-    m.transition("s1", "s2", "t2");
+    PathModel m = chainModel("A", {"x", "y"}, 2);
     m.reset("t1", "x", 0.1);
     m.reset("t1", "y", 0);
     m.reset("t2", "x", 0.2);
@@ -171,10 +154,7 @@ TEST(PathEncode, ResetValuesAndStartOfStayBoundsAreSinglePrecision) {
 }
 
 TEST(PathEncode, AFirstTransitionThatMissesAResetIsAnError) {
-    PathModel m("A", {"x", "y", "z"});
-    m.location("s0");
-    m.location("s1");
-    m.transition("s0", "s1", "t1");
+    PathModel m = chainModel("A", {"x", "y", "z"}, 1);
     m.reset("t1", "x", 0);
     m.reset("t1", "z", 0);
     const Encoded e = encode(m, {"s0", "t1", "s1"});
@@ -202,10 +182,7 @@ TEST(PathEncode, AContradictoryInvariantIsReportedOnlyWhenEntered) {
          "Error: In the state s0:contraint:5<=x <=3\n is contradictory\n"},
     };
     for (const Case& c : cases) {
-        PathModel m("A", {"x"});
-        m.location("s0");
-        m.location("s1");
-        m.transition("s0", "s1", "t1");
+        PathModel m = chainModel("A", {"x"}, 1);
         m.transition("s1", "s0", "t2");
         m.reset("t1", "x", 0);
         m.reset("t2", "x", 0);
@@ -235,10 +212,7 @@ TEST(PathEncode, StartOfStayInvariantOfResetVariablesIsTested) {
         {"both, lower missed", 6, 9, 5, true, 1, 4},
     };
     for (const Case& c : cases) {
-        PathModel m("A", {"x"});
-        m.location("s0");
-        m.location("s1");
-        m.transition("s0", "s1", "t1");
+        PathModel m = chainModel("A", {"x"}, 1);
         m.reset("t1", "x", c.reset);
         m.invariant("s1", {{1, "x"}}, c.lower, c.upper);
         const Encoded e = encode(m, {"s0", "t1", "s1"});
@@ -255,10 +229,7 @@ TEST(PathEncode, StartOfStayInvariantOfResetVariablesIsTested) {
 }
 
 TEST(PathEncode, GuardsOfTheFirstTransitionUseFreeCopiesOfPositionZero) {
-    PathModel m("A", {"x", "y"});
-    m.location("s0");
-    m.location("s1");
-    m.transition("s0", "s1", "t1");
+    PathModel m = chainModel("A", {"x", "y"}, 1);
     m.reset("t1", "x", 0);
     m.reset("t1", "y", 0);
     m.guard("t1", {{1, "y"}, {2, "x"}}, 3, none);
@@ -275,12 +246,7 @@ TEST(PathEncode, GuardsOfTheFirstTransitionUseFreeCopiesOfPositionZero) {
 }
 
 TEST(PathEncode, NoGuardOnTheFirstTransitionMakesNoCopiesOfPositionZero) {
-    PathModel m("A", {"x"});
-    m.location("s0");
-    m.location("s1");
-    m.location("s2");
-    m.transition("s0", "s1", "t1");
-    m.transition("s1", "s2", "t2");
+    PathModel m = chainModel("A", {"x"}, 2);
     m.reset("t1", "x", 0);
     m.guard("t2", {{1, "x"}}, 3, none);
     const Encoded e = encode(m, {"s0", "t1", "s1", "t2", "s2"});
@@ -318,12 +284,7 @@ TEST(PathEncode, InfiniteNumbersAreNoBoundsOrModellingErrors) {
          "Error: In the transition t1: the reset value of x is out of range\n"},
     };
     for (const Case& c : cases) {
-        PathModel m("A", {"x"});
-        m.location("s0");
-        m.location("s1");
-        m.location("s2");
-        m.transition("s0", "s1", "t1");
-        m.transition("s1", "s2", "t2");
+        PathModel m = chainModel("A", {"x"}, 2);
         m.reset("t1", "x", c.resetValue);
         m.flow("s2", "x", c.flowRate, 1);
         m.invariant("s2", {{c.invariantCoefficient, "x"}}, none, c.invariantUpper);
@@ -341,14 +302,7 @@ TEST(PathEncode, InfiniteNumbersAreNoBoundsOrModellingErrors) {
 }
 
 TEST(PathEncode, AnAutomatonNameWithUnderscoresKeepsThePositionLast) {
-    PathModel m("my_aut", {"x"});
-    m.location("s0");
-    m.location("s1");
-    m.location("s2");
-    m.location("s3");
-    m.transition("s0", "s1", "t1");
-    m.transition("s1", "s2", "t2");
-    m.transition("s2", "s3", "t3");
+    PathModel m = chainModel("my_aut", {"x"}, 3);
     m.reset("t1", "x", 0);
     const Encoded e = encode(m, {"s0", "t1", "s1", "t2", "s2", "t3", "s3"});
     ASSERT_EQ(e.result, 0);

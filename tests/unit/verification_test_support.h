@@ -123,6 +123,28 @@ private:
     std::unique_ptr<Automaton> automaton_;
 };
 
+// A chain automaton s0 -t1-> s1 -t2-> ... -tn-> sn of `steps` transitions, s0 initial,
+// without constraints yet.
+inline PathModel chainModel(const std::string& name, const std::vector<std::string>& variables,
+                            int steps) {
+    PathModel m(name, variables);
+    for (int k = 0; k <= steps; ++k)
+        m.location("s" + std::to_string(k));
+    for (int k = 1; k <= steps; ++k)
+        m.transition("s" + std::to_string(k - 1), "s" + std::to_string(k), "t" + std::to_string(k));
+    return m;
+}
+
+// The full path of a chainModel: s0 t1 s1 ... tn sn.
+inline std::vector<std::string> chainPath(int steps) {
+    std::vector<std::string> names{"s0"};
+    for (int k = 1; k <= steps; ++k) {
+        names.push_back("t" + std::to_string(k));
+        names.push_back("s" + std::to_string(k));
+    }
+    return names;
+}
+
 // A random chain automaton l0 -t1-> l1 -t2-> ... and its full path, built around a
 // witness run: every invariant and guard holds for the witness with an integer slack,
 // so the path program is feasible. Each perturbation then moves one bound of a random

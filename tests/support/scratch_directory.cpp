@@ -8,7 +8,7 @@
 
 ScratchDirectory::ScratchDirectory() {
     const std::string pattern =
-        (std::filesystem::temp_directory_path() / "velkor-e2e-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "velkor-test-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr)

@@ -1,27 +1,19 @@
 #include "run_program.h"
 
+#include "files.h"
 #include "scratch_directory.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <signal.h>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 
 extern char** environ;
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The file actions of posix_spawn, released however the start ends.
 class SpawnActions {
@@ -72,8 +64,8 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     }
 
     ProgramRun run;
-    run.out = read_file(out_path);
-    run.err = read_file(err_path);
+    run.out = test_support::read_file(out_path);
+    run.err = test_support::read_file(err_path);
     if (WIFEXITED(wait_status))
         run.status = WEXITSTATUS(wait_status);
     else if (WIFSIGNALED(wait_status))

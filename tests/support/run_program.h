@@ -1,5 +1,5 @@
-#ifndef VELKOR_E2E_RUN_PROGRAM_H
-#define VELKOR_E2E_RUN_PROGRAM_H
+#ifndef VELKOR_TESTS_SUPPORT_RUN_PROGRAM_H
+#define VELKOR_TESTS_SUPPORT_RUN_PROGRAM_H
 
 #include <string>
 #include <vector>
