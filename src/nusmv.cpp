@@ -1,5 +1,7 @@
 #include "nusmv.h"
 
+#include "smv_text.h"
+
 #include "working_directory.h"
 
 #ifndef VELKOR_IIMC
@@ -45,9 +47,7 @@ namespace {
 // eventually reaches the target.
 std::string smv_model(const Automaton& aut, const std::vector<std::string>& formulas,
                       const std::string& target) {
-    std::string text = "MODULE main\nVAR\n";
-    for (const State& s : aut.stateList)
-        text += s.name + "  : boolean;\n";
+    std::string text = "MODULE main\nVAR\n" + smv_location_booleans(aut);
 
     text += "state :{";
     const char* separator = "";
@@ -57,23 +57,11 @@ std::string smv_model(const Automaton& aut, const std::vector<std::string>& form
     }
     text += "};\n";
 
-    text += "LTLSPEC !(";
-    for (const std::string& formula : formulas)
-        text += formula + "&";
-    text += "(F " + target + "))\nINVAR ";
+    text += smv_specification(formulas, target) + "\nINVAR ";
 
     separator = "";
     for (const State& s : aut.stateList) {
-        text += separator + ("((state=s_" + s.name + ")->");
-        const char* conjunction = "";
-        for (const State& other : aut.stateList) {
-            text += conjunction;
-            if (other.name != s.name)
-                text += "!";
-            text += other.name;
-            conjunction = "&";
-        }
-        text += ")";
+        text += separator + ("((state=s_" + s.name + ")->") + smv_only_location(aut, s) + ")";
         separator = "&";
     }
 
@@ -96,32 +84,15 @@ std::string smv_model(const Automaton& aut, const std::vector<std::string>& form
     return text;
 }
 
-// Writes the model file anew. When it cannot be opened, says so on the error stream and
-// answers false; later write errors go unreported (the checker then rejects the cut file).
-bool write_smv_model(const std::string& path, const Automaton& aut,
-                     const std::vector<std::string>& formulas, const std::string& target) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        const int error = errno;
-        std::cerr << "Warning: cannot write the proof model file " << path << ": "
-                  << std::strerror(error) << std::endl;
-        return false;
-    }
-    const std::string text = smv_model(aut, formulas, target);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return true;
-}
-
 } // namespace
 
 void nusmv::dump_file() {
-    write_smv_model(get_file_name(), *aut, IIS_path, target);
+    smv_write_model_file(get_file_name(), smv_model(*aut, IIS_path, target));
 }
 
 bool nusmv::proof() {
     // Without a model file the checker would only report an error: do not start it.
-    if (!write_smv_model(get_file_name(), *aut, IIS_path, target))
+    if (!smv_write_model_file(get_file_name(), smv_model(*aut, IIS_path, target)))
         return false;
     const std::string directory = read_working_directory();
     const std::string model_path = get_file_name();

@@ -5,6 +5,7 @@
 
 #include "child_process.h"
 #include "nusmv.h"
+#include "smv_text.h"
 #include "working_directory.h"
 
 #include <cerrno>
@@ -20,29 +21,12 @@ namespace {
 // specification: no run both avoids every forbidden stretch and reaches the target.
 std::string onehot_model(const Automaton& aut, const std::vector<std::string>& formulas,
                          const std::string& target) {
-    std::string text = "MODULE main\nVAR\n";
-    for (const State& s : aut.stateList)
-        text += s.name + "  : boolean;\n";
-
-    text += "LTLSPEC !(";
-    for (const std::string& formula : formulas)
-        text += formula + "&";
-    text += "(F " + target + "))\nINVAR ";
+    std::string text = "MODULE main\nVAR\n" + smv_location_booleans(aut);
+    text += smv_specification(formulas, target) + "\nINVAR ";
 
     const char* separator = "";
     for (const State& s : aut.stateList) {
-        text += separator;
-        text += "(";
-        const char* conjunction = "";
-        for (const State& other : aut.stateList) {
-            text += conjunction;
-            // Compared by name: two locations that share a name share one boolean.
-            if (other.name != s.name)
-                text += "!";
-            text += other.name;
-            conjunction = "&";
-        }
-        text += ")";
+        text += separator + ("(" + smv_only_location(aut, s) + ")");
         separator = "|";
     }
 
@@ -93,17 +77,7 @@ std::string nusmv::get_file_name2() {
 }
 
 void nusmv::dump_file() {
-    const std::string path = get_file_name();
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        const int error = errno;
-        std::cerr << "Warning: cannot write the proof model file " << path << ": "
-                  << std::strerror(error) << std::endl;
-        return;
-    }
-    const std::string text = onehot_model(*aut, IIS_path, target);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    smv_write_model_file(get_file_name(), onehot_model(*aut, IIS_path, target));
 }
 
 bool nusmv::proof() {
