@@ -234,7 +234,11 @@ const std::vector<CliCase> kCases = {
      {"-debug=true", "chain.ha", "3"},
      "chain.ha",
      Setup::WithChecker,
-     parsing("chain.ha") + "{any}\nchecking:init^start^l1^up^l2^done^l3\nl3 is reachable\n{any}",
+     parsing("chain.ha") +
+         "*****************Automaton Information*********************\nAutomaton:chain\n"
+         "variable:x\nLocation Name:init ID:0\nInvariant:\nFlow Condition:\nx:0;0\n\n"
+         "Location Name:l1 ID:1\nInvariant:\ncontraint:x <=1\n{any}"
+         "\nchecking:init^start^l1^up^l2^done^l3\nl3 is reachable\n{any}",
      "",
      0},
     {"DebugNeedsTheValueTrue",
