@@ -176,13 +176,17 @@ int BoundedVerification::SatTraverse() {
             if (!solver.solve(positive(encode(target, depth))))
                 break;
 
+            // Every model puts the automaton in exactly one location per step, so the
+            // scan of a step's variables stops at the first true one.
             int stepAndLocation[2];
-            for (int v = 1; v <= lastVariable; ++v) {
-                if (solver.model[v] != isTrue)
-                    continue;
-                decode(v, stepAndLocation);
-                steps[stepAndLocation[0]] = stepAndLocation[1];
-            }
+            for (int first = 1; first <= lastVariable; first += stNum)
+                for (int v = first; v < first + stNum; ++v) {
+                    if (solver.model[v] != isTrue)
+                        continue;
+                    decode(v, stepAndLocation);
+                    steps[stepAndLocation[0]] = stepAndLocation[1];
+                    break;
+                }
             const int length = getPathArrayFromNode(steps.data(), path.data());
             if (debug)
                 std::cout << "checking:" << getPathByArray(path.data(), length) << std::endl;

@@ -175,6 +175,8 @@ void GlpkModel::build() {
     const int m = static_cast<int>(rows_.size());
     const int n = static_cast<int>(columns_.size());
     const int ne = static_cast<int>(ar.size()) - 1;
+    // One guarded call for the whole copy: the guard's set-up costs more than setting
+    // one row's bounds.
     guarded("building a linear program", [&] {
         lp_ = glp_create_prob();
         generation_ = environmentGeneration;
@@ -183,33 +185,43 @@ void GlpkModel::build() {
         if (n > 0)
             glp_add_cols(lp_, n);
         glp_load_matrix(lp_, ne, ia.data(), ja.data(), ar.data());
+        for (int i = 0; i < m; ++i) {
+            const Bounds b = rowBounds(i);
+            glp_set_row_bnds(lp_, i + 1, b.type, b.lower, b.upper);
+        }
+        for (int j = 0; j < n; ++j) {
+            const Bounds b = columnBounds(j);
+            glp_set_col_bnds(lp_, j + 1, b.type, b.lower, b.upper);
+        }
     });
-    for (int i = 0; i < m; ++i)
-        applyRowBounds(i);
-    for (int j = 0; j < n; ++j)
-        applyColumnBounds(j);
 }
 
-void GlpkModel::applyRowBounds(int local) {
+GlpkModel::Bounds GlpkModel::rowBounds(int local) const {
     const int i = rows_[local];
     const LpRow& row = problem_.rows()[i];
     const double lower = active_.row[i] ? row.lower : -LP_INFINITY;
     const double upper = active_.row[i] ? row.upper : LP_INFINITY;
-    guarded("setting row bounds", [&] {
-        glp_set_row_bnds(lp_, local + 1, boundType(lower, upper), finiteOrZero(lower),
-                         finiteOrZero(upper));
-    });
+    return {boundType(lower, upper), finiteOrZero(lower), finiteOrZero(upper)};
 }
 
-void GlpkModel::applyColumnBounds(int local) {
+GlpkModel::Bounds GlpkModel::columnBounds(int local) const {
     const int j = columns_[local];
     const LpVariable& v = problem_.variables()[j];
     const double lower = active_.bound[j] ? v.lower : -LP_INFINITY;
     const double upper = active_.bound[j] ? v.upper : LP_INFINITY;
-    guarded("setting variable bounds", [&] {
-        glp_set_col_bnds(lp_, local + 1, boundType(lower, upper), finiteOrZero(lower),
-                         finiteOrZero(upper));
-    });
+    return {boundType(lower, upper), finiteOrZero(lower), finiteOrZero(upper)};
+}
+
+void GlpkModel::applyRowBounds(int local) {
+    const Bounds b = rowBounds(local);
+    guarded("setting row bounds",
+            [&] { glp_set_row_bnds(lp_, local + 1, b.type, b.lower, b.upper); });
+}
+
+void GlpkModel::applyColumnBounds(int local) {
+    const Bounds b = columnBounds(local);
+    guarded("setting variable bounds",
+            [&] { glp_set_col_bnds(lp_, local + 1, b.type, b.lower, b.upper); });
 }
 
 void GlpkModel::setActive(const LpMember& member, bool on) {

@@ -72,6 +72,14 @@ private:
     Outcome judgeCertificate();
     bool decideExactly();
     void readPoint();
+    // GLPK's form of the bounds that a row or column of the copy has now.
+    struct Bounds {
+        int type;
+        double lower;
+        double upper;
+    };
+    Bounds rowBounds(int local) const;
+    Bounds columnBounds(int local) const;
     void applyRowBounds(int local);
     void applyColumnBounds(int local);
 

@@ -13,30 +13,35 @@ int LpProblem::addVariable(std::string name, double lower, double upper, LpSpan 
     return static_cast<int>(variables_.size()) - 1;
 }
 
-int LpProblem::addRow(std::string name, double lower, const std::vector<LpTerm>& terms,
-                      double upper, LpSpan span) {
+int LpProblem::addRow(std::string name, double lower, std::vector<LpTerm> terms, double upper,
+                      LpSpan span) {
     if (std::isnan(lower) || std::isnan(upper))
         throw LpError("a bound of the LP row " + name + " is not a number");
-    std::vector<LpTerm> merged;
-    for (const LpTerm& t : terms) {
+    // Terms are merged in place: the first `kept` entries hold one term per variable,
+    // in the order of first appearance, with the coefficients added up in order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const LpTerm t = terms[i];
         if (t.variable < 0 || t.variable >= static_cast<int>(variables_.size()))
             throw LpError("the LP row " + name + " uses an unknown variable");
         if (!std::isfinite(t.coefficient))
             throw LpError("a coefficient of the LP row " + name + " is not a finite number");
-        auto same = std::find_if(merged.begin(), merged.end(),
-                                 [&](const LpTerm& m) { return m.variable == t.variable; });
-        if (same == merged.end())
-            merged.push_back(t);
+        std::size_t same = 0;
+        while (same < kept && terms[same].variable != t.variable)
+            ++same;
+        if (same == kept)
+            terms[kept++] = t;
         else
-            same->coefficient += t.coefficient;
+            terms[same].coefficient += t.coefficient;
     }
-    for (const LpTerm& t : merged)
+    terms.resize(kept);
+    for (const LpTerm& t : terms)
         if (!std::isfinite(t.coefficient))
             throw LpError("a coefficient of the LP row " + name + " is not a finite number");
-    merged.erase(std::remove_if(merged.begin(), merged.end(),
-                                [](const LpTerm& t) { return t.coefficient == 0; }),
-                 merged.end());
-    rows_.push_back({std::move(name), lower, upper, std::move(merged), span});
+    terms.erase(std::remove_if(terms.begin(), terms.end(),
+                               [](const LpTerm& t) { return t.coefficient == 0; }),
+                terms.end());
+    rows_.push_back({std::move(name), lower, upper, std::move(terms), span});
     return static_cast<int>(rows_.size()) - 1;
 }
 
@@ -103,7 +108,7 @@ void fillUnusedVariables(const LpProblem& problem, const Sorting& s, std::vector
 
 } // namespace
 
-LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method) {
+LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method, LpSubsetKind kind) {
     LpOutcome outcome;
     const Sorting s = sortProblem(problem);
     std::vector<LpMember> support;
@@ -132,7 +137,10 @@ LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method) {
     for (int i : s.rows)
         members.push_back({LpMember::Kind::Row, i});
     outcome.subset =
-        shrinkToIrreducible(problem, members, s.onSight, std::move(support), outcome.solves);
+        kind == LpSubsetKind::Stretch
+            ? shrinkToMinimalStretch(problem, members, s.onSight, std::move(support),
+                                     outcome.solves)
+            : shrinkToIrreducible(problem, members, s.onSight, std::move(support), outcome.solves);
     std::stable_sort(outcome.subset.begin(), outcome.subset.end(),
                      [](const LpMember& a, const LpMember& b) {
                          if (a.kind != b.kind)

@@ -64,7 +64,7 @@ public:
     // The index of the new row. Terms of one variable are added up and zero sums
     // dropped, so the row may end up with no terms. Throws LpError for a NaN bound, a
     // coefficient that is not finite, or an unknown variable.
-    int addRow(std::string name, double lower, const std::vector<LpTerm>& terms, double upper,
+    int addRow(std::string name, double lower, std::vector<LpTerm> terms, double upper,
                LpSpan span = {});
 
     const std::vector<LpVariable>& variables() const { return variables_; }
@@ -92,6 +92,13 @@ std::string memberName(const LpProblem& problem, const LpMember& member);
 // from a dual simplex certificate, whichever variant gave the verdict.
 enum class LpMethod { Primal, Dual };
 
+// What an infeasible verdict comes with. When every member has a known span, both kinds
+// cover the same stretch of positions, a minimal one: every shorter stretch inside it is
+// feasible. An irreducible subset costs up to one more solve per member; a stretch
+// subset skips those solves and may hold members that the stretch does not need. With
+// an unknown span there is no stretch to go by, and either kind is irreducible.
+enum class LpSubsetKind { Irreducible, Stretch };
+
 struct LpOutcome {
     bool feasible = false;
     std::vector<double> point;    // when feasible: one value per variable
@@ -104,12 +111,13 @@ struct LpOutcome {
 // infeasibility certificate is recomputed from the original data; when either check
 // is in doubt, exact rational arithmetic settles the verdict.
 //
-// When infeasible, `subset` is irreducible: the members alone are infeasible, and
-// dropping any one of them (making the row or the variable free) makes them feasible.
-// Among the subsets it finds it prefers one whose members' spans cover a short stretch.
+// When infeasible, the members of `subset` alone are infeasible. An irreducible subset
+// becomes feasible when any one member is dropped (made free); among the subsets it
+// finds, the search prefers one whose members' spans cover a short stretch.
 //
 // Throws LpError when the solver fails or ends without a verdict twice.
-LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method);
+LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method,
+                           LpSubsetKind kind = LpSubsetKind::Irreducible);
 
 // One plain solve of the whole program from a fresh basis, with no checking and no
 // subset: the reference cost that measurements compare the check against. Members

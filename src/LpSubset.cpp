@@ -94,6 +94,19 @@ std::vector<LpMember> narrowStretch(const LpProblem& problem, const std::vector<
 
 } // namespace
 
+std::vector<LpMember> shrinkToMinimalStretch(const LpProblem& problem,
+                                             const std::vector<LpMember>& members,
+                                             const std::vector<LpMember>& onSight,
+                                             std::vector<LpMember> support, int& solves) {
+    // The deletion filter keeps a subset of the narrowed support, which is infeasible and
+    // so cannot lie within a shorter stretch: every shorter one inside was found feasible.
+    // Its stretch is therefore the narrowed one, and skipping the filter changes nothing
+    // about the stretch.
+    if (!spanOf(problem, support).known())
+        return shrinkToIrreducible(problem, members, onSight, std::move(support), solves);
+    return narrowStretch(problem, members, onSight, std::move(support), solves);
+}
+
 LpMember shortestOnSight(const LpProblem& problem, const std::vector<LpMember>& onSight) {
     LpMember best = onSight.front();
     LpSpan bestSpan = spanOf(problem, best);

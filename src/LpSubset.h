@@ -6,7 +6,7 @@
 #include <vector>
 
 // Part of the LP layer: shrinks an infeasible set of members of an LpProblem to an
-// irreducible one.
+// irreducible one, or only as far as the minimal stretch that one covers.
 //
 // `members` are the rows (with terms) and variable bounds that the solver sees;
 // `onSight` are the members that are infeasible on their own (rows and variables whose
@@ -27,6 +27,15 @@ std::vector<LpMember> shrinkToIrreducible(const LpProblem& problem,
                                           const std::vector<LpMember>& members,
                                           const std::vector<LpMember>& onSight,
                                           std::vector<LpMember> support, int& solves);
+
+// The narrowing of shrinkToIrreducible alone: an infeasible subset whose stretch is the
+// minimal one that shrinkToIrreducible's answer covers, without the deletion filter, so
+// some of its members may be superfluous. When a member of `support` has no known span
+// there is no stretch, and the answer is shrinkToIrreducible's.
+std::vector<LpMember> shrinkToMinimalStretch(const LpProblem& problem,
+                                             const std::vector<LpMember>& members,
+                                             const std::vector<LpMember>& onSight,
+                                             std::vector<LpMember> support, int& solves);
 
 // Of the members infeasible on their own, the one whose span is shortest (unknown spans
 // count as longest; the first of equals).

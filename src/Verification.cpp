@@ -1,6 +1,5 @@
 #include "Verification.h"
 
-#include "general.h"
 #include "settings.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,13 +84,20 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
     const std::string& automaton = ha->automatonName;
 
     // Variable copies x[k][V] (the value of V at the end of the stay in s[k]), then
-    // dwell times d[k], for k = 1 .. transNum; position 0 is not modelled.
-    for (int k = 1; k <= transNum; ++k)
+    // dwell times d[k], for k = 1 .. transNum; position 0 is not modelled. Every check
+    // names them anew, so the names are put together from prefixes made once.
+    std::vector<std::string> copyPrefix;
+    copyPrefix.reserve(variableNum);
+    for (int m = 1; m <= variableNum; ++m)
+        copyPrefix.push_back(automaton + "_v_" + std::to_string(m) + "_");
+    for (int k = 1; k <= transNum; ++k) {
+        const std::string position = std::to_string(k);
         for (int m = 1; m <= variableNum; ++m)
-            model.addVariable(automaton + "_v_" + int2string(m) + "_" + int2string(k), -LP_INFINITY,
-                              LP_INFINITY, {k, k});
+            model.addVariable(copyPrefix[m - 1] + position, -LP_INFINITY, LP_INFINITY, {k, k});
+    }
+    const std::string dwellPrefix = automaton + "_t_";
     for (int k = 1; k <= transNum; ++k)
-        model.addVariable(automaton + "_t_" + int2string(k), 0, LP_INFINITY, {k, k});
+        model.addVariable(dwellPrefix + std::to_string(k), 0, LP_INFINITY, {k, k});
     auto copy = [&](int k, const Variable* v) { return (k - 1) * variableNum + v->id; };
     auto dwell = [&](int k) { return transNum * variableNum + k - 1; };
 
@@ -107,8 +114,7 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
         if (firstGuardCopies < 0) {
             firstGuardCopies = static_cast<int>(model.variables().size());
             for (int m = 1; m <= variableNum; ++m)
-                model.addVariable(automaton + "_v_" + int2string(m) + "_0", -LP_INFINITY,
-                                  LP_INFINITY, {0, 0});
+                model.addVariable(copyPrefix[m - 1] + "0", -LP_INFINITY, LP_INFINITY, {0, 0});
         }
         return firstGuardCopies + v->id;
     };
@@ -120,8 +126,8 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
             std::cerr << "Error: the path names an unknown location or transition" << std::endl;
             return 1;
         }
-        const std::string stay = int2string(k);
-        const std::string step = int2string(k - 1) + "_" + stay;
+        const std::string stay = std::to_string(k);
+        const std::string step = std::to_string(k - 1) + "_" + stay;
         const LpSpan stepSpan{k - 1, k};
         const LpSpan staySpan{k, k};
 
@@ -132,8 +138,12 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
                           << std::endl;
                 return 1;
             }
-            std::vector<LpTerm> expr{{copy(k, &v), 1.0}};
-            std::vector<LpTerm> expr2{{copy(k, &v), 1.0}};
+            // Room for the usual row: the copy, one flow term and the previous copy.
+            std::vector<LpTerm> expr, expr2;
+            expr.reserve(3);
+            expr2.reserve(3);
+            expr.push_back({copy(k, &v), 1.0});
+            expr2.push_back({copy(k, &v), 1.0});
             for (const Changerate& cr : st->flowList) {
                 if (cr.var != &v)
                     continue;
@@ -152,13 +162,13 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
                               << " is out of range" << std::endl;
                     return 1;
                 }
-                model.addRow(step, minus, expr, LP_INFINITY, stepSpan);
-                model.addRow(step, -LP_INFINITY, expr2, minus, stepSpan);
+                model.addRow(step, minus, std::move(expr), LP_INFINITY, stepSpan);
+                model.addRow(step, -LP_INFINITY, std::move(expr2), minus, stepSpan);
             } else if (k >= 2) {
                 expr.push_back({copy(k - 1, &v), -1.0});
                 expr2.push_back({copy(k - 1, &v), -1.0});
-                model.addRow(step, 0, expr, LP_INFINITY, stepSpan);
-                model.addRow(step, -LP_INFINITY, expr2, 0, stepSpan);
+                model.addRow(step, 0, std::move(expr), LP_INFINITY, stepSpan);
+                model.addRow(step, -LP_INFINITY, std::move(expr2), 0, stepSpan);
             } else {
                 std::cerr << "error:some variable is not initalized!" << std::endl;
                 return 1;
@@ -170,9 +180,10 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
             if (!constraintIsUsable(placeOf(st), c, variableNum))
                 return 1;
             std::vector<LpTerm> expr;
+            expr.reserve(c.pvlist.size());
             for (const ParaVariable& pv : c.pvlist)
                 expr.push_back({copy(k, pv.var), pv.parameter});
-            model.addRow(stay, lowerBoundOf(c), expr, upperBoundOf(c), staySpan);
+            model.addRow(stay, lowerBoundOf(c), std::move(expr), upperBoundOf(c), staySpan);
         }
 
         // Start-of-stay invariant rows: reset variables hold their reset values, the
@@ -184,6 +195,7 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
             double lower = static_cast<float>(c.lower);
             double upper = static_cast<float>(c.upper);
             std::vector<LpTerm> expr;
+            expr.reserve(c.pvlist.size());
             bool succ = true;
             for (const ParaVariable& pv : c.pvlist) {
                 if (const Constraint* reset = resetOf(pre, pv.var)) {
@@ -209,7 +221,7 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
             // a failed test becomes a row without terms, which no point can meet, so that
             // the infeasible subset names this step.
             if (!succ || lb > 0 || ub < 0)
-                model.addRow(step, lb, expr, ub, stepSpan);
+                model.addRow(step, lb, std::move(expr), ub, stepSpan);
         }
 
         // Guard rows: the condition at the end of the stay in s[k - 1].
@@ -217,9 +229,10 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
             if (!constraintIsUsable(placeOf(pre), g, variableNum))
                 return 1;
             std::vector<LpTerm> expr;
+            expr.reserve(g.pvlist.size());
             for (const ParaVariable& pv : g.pvlist)
                 expr.push_back({guardCopy(k, pv.var), pv.parameter});
-            model.addRow(step, lowerBoundOf(g), expr, upperBoundOf(g), stepSpan);
+            model.addRow(step, lowerBoundOf(g), std::move(expr), upperBoundOf(g), stepSpan);
         }
     }
     return 0;
@@ -249,7 +262,8 @@ int Verification::CheckTheProblem(Automaton* ha, int* patharray, int length) {
             break;
         }
 
-        const LpOutcome outcome = checkFeasibility(model, method);
+        // Only the stretch of the subset is used, so the members need not be irreducible.
+        const LpOutcome outcome = checkFeasibility(model, method, LpSubsetKind::Stretch);
         if (outcome.feasible)
             return 0;
 

@@ -1,0 +1,100 @@
+#include "LinearProgram.h"
+#include "verification_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+bool holds(const std::vector<LpMember>& members, LpMember m) {
+    return std::find(members.begin(), members.end(), m) != members.end();
+}
+
+// The program with only `keep` left: other rows go, other variables lose their bounds.
+LpProblem restrictTo(const LpProblem& p, const std::vector<LpMember>& keep) {
+    LpProblem r;
+    for (std::size_t j = 0; j < p.variables().size(); ++j) {
+        const LpVariable& v = p.variables()[j];
+        const bool bounded = holds(keep, {LpMember::Kind::VariableBounds, static_cast<int>(j)});
+        r.addVariable(v.name, bounded ? v.lower : -LP_INFINITY, bounded ? v.upper : LP_INFINITY,
+                      v.span);
+    }
+    for (std::size_t i = 0; i < p.rows().size(); ++i)
+        if (holds(keep, {LpMember::Kind::Row, static_cast<int>(i)})) {
+            const LpRow& row = p.rows()[i];
+            r.addRow(row.name, row.lower, row.terms, row.upper, row.span);
+        }
+    return r;
+}
+
+std::pair<int, int> stretchOf(const LpProblem& p, const std::vector<LpMember>& members) {
+    std::pair<int, int> s{1 << 30, -1};
+    for (const LpMember& m : members) {
+        const LpSpan t =
+            m.kind == LpMember::Kind::Row ? p.rows()[m.index].span : p.variables()[m.index].span;
+        s.first = std::min(s.first, t.first);
+        s.second = std::max(s.second, t.last);
+    }
+    return s;
+}
+
+// The path check asks only for the stretch. Its subset must be infeasible on its own and
+// cover exactly the stretch of the irreducible subset, which the search blocks, and it
+// must not cost more solves.
+TEST(LpStretchSubset, CoversTheIrreducibleSubsetsStretchOnRandomPathPrograms) {
+    std::mt19937 rng(7715);
+    int infeasible = 0;
+    int fewerSolves = 0;
+    for (int attempt = 0; attempt < 1500 && infeasible < 150; ++attempt) {
+        const int positions = std::uniform_int_distribution<int>(2, 24)(rng);
+        const int variables = std::uniform_int_distribution<int>(1, 3)(rng);
+        const int perturbations = std::uniform_int_distribution<int>(1, 3)(rng);
+        lptest::RandomPath rp = lptest::randomPath(rng, positions, variables, perturbations);
+        LpProblem program;
+        Verification encoder;
+        ASSERT_EQ(encoder.pathEncode(program, &rp.model->automaton(), rp.path.data(),
+                                     static_cast<int>(rp.path.size())),
+                  0);
+        const LpMethod method = attempt % 2 ? LpMethod::Primal : LpMethod::Dual;
+        const LpOutcome irreducible = checkFeasibility(program, method);
+        const LpOutcome stretch = checkFeasibility(program, method, LpSubsetKind::Stretch);
+        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+        ASSERT_EQ(stretch.feasible, irreducible.feasible);
+        if (irreducible.feasible)
+            continue;
+        ++infeasible;
+
+        ASSERT_FALSE(stretch.subset.empty());
+        EXPECT_FALSE(
+            checkFeasibility(restrictTo(program, stretch.subset), LpMethod::Dual).feasible);
+        for (const LpMember& m : irreducible.subset)
+            EXPECT_TRUE(holds(stretch.subset, m)) << memberName(program, m);
+        EXPECT_EQ(stretchOf(program, stretch.subset), stretchOf(program, irreducible.subset));
+        EXPECT_LE(stretch.solves, irreducible.solves);
+        fewerSolves += stretch.solves < irreducible.solves;
+    }
+    EXPECT_EQ(infeasible, 150);
+    EXPECT_GT(fewerSolves, 0);
+}
+
+// Without spans there is no stretch to keep: the subset is the irreducible one, found by
+// the same solves.
+TEST(LpStretchSubset, WithoutSpansTheSubsetIsIrreducible) {
+    LpProblem p;
+    const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+    const int y = p.addVariable("y", 0, LP_INFINITY);
+    p.addRow("x>=5", 5, {{x, 1}}, LP_INFINITY);
+    p.addRow("x+y<=4", -LP_INFINITY, {{x, 1}, {y, 1}}, 4);
+    p.addRow("x<=3", -LP_INFINITY, {{x, 1}}, 3);
+    p.addRow("x<=100", -LP_INFINITY, {{x, 1}}, 100);
+    const LpOutcome irreducible = checkFeasibility(p, LpMethod::Dual);
+    const LpOutcome stretch = checkFeasibility(p, LpMethod::Dual, LpSubsetKind::Stretch);
+    ASSERT_FALSE(stretch.feasible);
+    EXPECT_EQ(stretch.subset, irreducible.subset);
+    EXPECT_EQ(stretch.solves, irreducible.solves);
+}
+
+} // namespace
