@@ -11,26 +11,7 @@
 
 namespace {
 
-bool kept(const std::vector<LpMember>& keep, LpMember m) {
-    return std::find(keep.begin(), keep.end(), m) != keep.end();
-}
-
-// The program with only `keep` left: other rows go, other variables lose their bounds.
-LpProblem restrictTo(const LpProblem& p, const std::vector<LpMember>& keep) {
-    LpProblem r;
-    for (std::size_t j = 0; j < p.variables().size(); ++j) {
-        const LpVariable& v = p.variables()[j];
-        const bool bounded = kept(keep, {LpMember::Kind::VariableBounds, static_cast<int>(j)});
-        r.addVariable(v.name, bounded ? v.lower : -LP_INFINITY, bounded ? v.upper : LP_INFINITY,
-                      v.span);
-    }
-    for (std::size_t i = 0; i < p.rows().size(); ++i)
-        if (kept(keep, {LpMember::Kind::Row, static_cast<int>(i)})) {
-            const LpRow& row = p.rows()[i];
-            r.addRow(row.name, row.lower, row.terms, row.upper, row.span);
-        }
-    return r;
-}
+using lptest::restrictTo;
 
 // Checked here, apart from the layer: the point meets every row and bound of p.
 testing::AssertionResult meets(const LpProblem& p, const std::vector<double>& x) {

@@ -9,26 +9,7 @@
 
 namespace {
 
-bool holds(const std::vector<LpMember>& members, LpMember m) {
-    return std::find(members.begin(), members.end(), m) != members.end();
-}
-
-// The program with only `keep` left: other rows go, other variables lose their bounds.
-LpProblem restrictTo(const LpProblem& p, const std::vector<LpMember>& keep) {
-    LpProblem r;
-    for (std::size_t j = 0; j < p.variables().size(); ++j) {
-        const LpVariable& v = p.variables()[j];
-        const bool bounded = holds(keep, {LpMember::Kind::VariableBounds, static_cast<int>(j)});
-        r.addVariable(v.name, bounded ? v.lower : -LP_INFINITY, bounded ? v.upper : LP_INFINITY,
-                      v.span);
-    }
-    for (std::size_t i = 0; i < p.rows().size(); ++i)
-        if (holds(keep, {LpMember::Kind::Row, static_cast<int>(i)})) {
-            const LpRow& row = p.rows()[i];
-            r.addRow(row.name, row.lower, row.terms, row.upper, row.span);
-        }
-    return r;
-}
+using lptest::restrictTo;
 
 std::pair<int, int> stretchOf(const LpProblem& p, const std::vector<LpMember>& members) {
     std::pair<int, int> s{1 << 30, -1};
@@ -71,7 +52,7 @@ TEST(LpStretchSubset, CoversTheIrreducibleSubsetsStretchOnRandomPathPrograms) {
         EXPECT_FALSE(
             checkFeasibility(restrictTo(program, stretch.subset), LpMethod::Dual).feasible);
         for (const LpMember& m : irreducible.subset)
-            EXPECT_TRUE(holds(stretch.subset, m)) << memberName(program, m);
+            EXPECT_TRUE(lptest::holdsMember(stretch.subset, m)) << memberName(program, m);
         EXPECT_EQ(stretchOf(program, stretch.subset), stretchOf(program, irreducible.subset));
         EXPECT_LE(stretch.solves, irreducible.solves);
         fewerSolves += stretch.solves < irreducible.solves;

@@ -5,6 +5,7 @@
 // by name, and random path programs of any length.
 
 #include "Automaton.h"
+#include "LinearProgram.h"
 #include "Verification.h"
 
 #include <algorithm>
@@ -231,6 +232,29 @@ inline RandomPath randomPath(std::mt19937& rng, int positions, int variableCount
     }
     result.path = m.path(pathNames);
     return result;
+}
+
+// Whether `members` holds `m`.
+inline bool holdsMember(const std::vector<LpMember>& members, LpMember m) {
+    return std::find(members.begin(), members.end(), m) != members.end();
+}
+
+// The program with only `keep` left: other rows go, other variables lose their bounds.
+inline LpProblem restrictTo(const LpProblem& p, const std::vector<LpMember>& keep) {
+    LpProblem r;
+    for (std::size_t j = 0; j < p.variables().size(); ++j) {
+        const LpVariable& v = p.variables()[j];
+        const bool bounded =
+            holdsMember(keep, {LpMember::Kind::VariableBounds, static_cast<int>(j)});
+        r.addVariable(v.name, bounded ? v.lower : -LP_INFINITY, bounded ? v.upper : LP_INFINITY,
+                      v.span);
+    }
+    for (std::size_t i = 0; i < p.rows().size(); ++i)
+        if (holdsMember(keep, {LpMember::Kind::Row, static_cast<int>(i)})) {
+            const LpRow& row = p.rows()[i];
+            r.addRow(row.name, row.lower, row.terms, row.upper, row.span);
+        }
+    return r;
 }
 
 } // namespace lptest
