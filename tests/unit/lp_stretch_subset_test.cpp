@@ -30,15 +30,9 @@ TEST(LpStretchSubset, CoversTheIrreducibleSubsetsStretchOnRandomPathPrograms) {
     int infeasible = 0;
     int fewerSolves = 0;
     for (int attempt = 0; attempt < 1500 && infeasible < 150; ++attempt) {
-        const int positions = std::uniform_int_distribution<int>(2, 24)(rng);
-        const int variables = std::uniform_int_distribution<int>(1, 3)(rng);
-        const int perturbations = std::uniform_int_distribution<int>(1, 3)(rng);
-        lptest::RandomPath rp = lptest::randomPath(rng, positions, variables, perturbations);
-        LpProblem program;
-        Verification encoder;
-        ASSERT_EQ(encoder.pathEncode(program, &rp.model->automaton(), rp.path.data(),
-                                     static_cast<int>(rp.path.size())),
-                  0);
+        lptest::RandomProgram drawn = lptest::randomPathProgram(rng);
+        ASSERT_EQ(drawn.encoded, 0);
+        const LpProblem& program = drawn.program;
         const LpMethod method = attempt % 2 ? LpMethod::Primal : LpMethod::Dual;
         const LpOutcome irreducible = checkFeasibility(program, method);
         const LpOutcome stretch = checkFeasibility(program, method, LpSubsetKind::Stretch);

@@ -257,6 +257,25 @@ inline LpProblem restrictTo(const LpProblem& p, const std::vector<LpMember>& kee
     return r;
 }
 
+// A random path program as the path check builds it: 2 to 24 positions, 1 to 3 variables,
+// 1 to 3 perturbations. `encoded` is pathEncode's answer.
+struct RandomProgram {
+    RandomPath path;
+    LpProblem program;
+    int encoded;
+};
+
+inline RandomProgram randomPathProgram(std::mt19937& rng) {
+    const int positions = std::uniform_int_distribution<int>(2, 24)(rng);
+    const int variables = std::uniform_int_distribution<int>(1, 3)(rng);
+    const int perturbations = std::uniform_int_distribution<int>(1, 3)(rng);
+    RandomProgram r{randomPath(rng, positions, variables, perturbations), LpProblem(), 0};
+    Verification encoder;
+    r.encoded = encoder.pathEncode(r.program, &r.path.model->automaton(), r.path.path.data(),
+                                   static_cast<int>(r.path.path.size()));
+    return r;
+}
+
 } // namespace lptest
 
 #endif
