@@ -43,7 +43,7 @@ namespace {
 
 // The location graph as an SMV module: one boolean per location tied by INVAR to one value
 // of `state`, the transitions as the choices of next(state) (the target and dead ends keep
-// their value), and one LTL specification: no run both avoids every forbidden stretch and
+// their value), and one LTL property: no run both avoids every forbidden stretch and
 // eventually reaches the target.
 std::string smv_model(const Automaton& aut, const std::vector<std::string>& formulas,
                       const std::string& target) {
@@ -57,7 +57,7 @@ std::string smv_model(const Automaton& aut, const std::vector<std::string>& form
     }
     text += "};\n";
 
-    text += smv_specification(formulas, target) + "\nINVAR ";
+    text += smv_ltl_property(formulas, target) + "\nINVAR ";
 
     separator = "";
     for (const State& s : aut.stateList) {

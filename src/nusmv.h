@@ -10,7 +10,7 @@
 //
 // During the search it collects one LTL formula per forbidden stretch of locations,
 // "(G !(l0&X l1&X X l2))": that stretch never occurs at consecutive steps. After the
-// verdict, dump_file() writes the automaton's location graph and one specification
+// verdict, dump_file() writes the automaton's location graph and one property
 // (no run that avoids every stretch reaches the target) to proof/<automaton>.smv in
 // the working directory, and proof() hands that file to an outside model checker.
 //

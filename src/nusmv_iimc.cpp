@@ -18,11 +18,11 @@ namespace {
 // The location graph as an SMV module with one boolean per location: the invariant
 // says exactly one of them holds, init values mark the initial location, and a TRANS
 // rule per location lists where it may go (the target and dead ends stay). The
-// specification: no run both avoids every forbidden stretch and reaches the target.
+// property: no run both avoids every forbidden stretch and reaches the target.
 std::string onehot_model(const Automaton& aut, const std::vector<std::string>& formulas,
                          const std::string& target) {
     std::string text = "MODULE main\nVAR\n" + smv_location_booleans(aut);
-    text += smv_specification(formulas, target) + "\nINVAR ";
+    text += smv_ltl_property(formulas, target) + "\nINVAR ";
 
     const char* separator = "";
     for (const State& s : aut.stateList) {

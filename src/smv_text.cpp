@@ -12,7 +12,7 @@ std::string smv_location_booleans(const Automaton& aut) {
     return text;
 }
 
-std::string smv_specification(const std::vector<std::string>& formulas, const std::string& target) {
+std::string smv_ltl_property(const std::vector<std::string>& formulas, const std::string& target) {
     std::string text = "LTLSPEC !(";
     for (const std::string& formula : formulas)
         text += formula + "&";

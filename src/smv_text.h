@@ -14,7 +14,7 @@ std::string smv_location_booleans(const Automaton& aut);
 
 // "LTLSPEC !(<f1>&<f2>&...&(F <target>))": no run both avoids every forbidden stretch and
 // eventually reaches the target. No line break.
-std::string smv_specification(const std::vector<std::string>& formulas, const std::string& target);
+std::string smv_ltl_property(const std::vector<std::string>& formulas, const std::string& target);
 
 // The conjunction saying that exactly the boolean of `location` holds: every location's
 // name joined by "&", with "!" before each name other than its own. Compared by name, so

@@ -1,4 +1,4 @@
-// The translator and the checker together must decide every specification as an
+// The translator and the checker together must decide every property as an
 // explicit search does, and as the NuSMV stand-in does on velkor's file of the same
 // skeleton.
 #include "skeleton.h"
@@ -39,7 +39,7 @@ TEST_P(ToolsAgreement, RandomSkeletons) {
     for (int i = 0; i < 25; ++i) {
         Skeleton s = random_skeleton(rng);
         SCOPED_TRACE("case " + std::to_string(i) + ": " + describe(s));
-        const bool expected = specification_holds(s);
+        const bool expected = property_holds(s);
         (expected ? holds : fails)++;
 
         CheckerRun run = translate_and_check(onehot_smv(s));

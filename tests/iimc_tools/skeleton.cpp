@@ -47,7 +47,7 @@ Skeleton random_skeleton(std::mt19937& rng) {
 
 namespace {
 
-std::string specification(const Skeleton& s) {
+std::string ltl_property(const Skeleton& s) {
     std::string text = "LTLSPEC !(";
     for (const std::vector<int>& stretch : s.stretches) {
         text += "(G !(";
@@ -70,7 +70,7 @@ std::string onehot_smv(const Skeleton& s) {
     std::string text = "MODULE main\nVAR\n";
     for (const std::string& name : s.names)
         text += name + "  : boolean;\n";
-    text += specification(s) + "INVAR ";
+    text += ltl_property(s) + "INVAR ";
     for (std::size_t i = 0; i < n; ++i) {
         text += i ? "|(" : "(";
         for (std::size_t j = 0; j < n; ++j)
@@ -103,7 +103,7 @@ std::string enumerated_smv(const Skeleton& s) {
     text += "state :{";
     for (std::size_t i = 0; i < n; ++i)
         text += (i ? ",s_" : "s_") + s.names[i];
-    text += "};\n" + specification(s) + "INVAR ";
+    text += "};\n" + ltl_property(s) + "INVAR ";
     for (std::size_t i = 0; i < n; ++i) {
         text += (i ? "&((state=s_" : "((state=s_") + s.names[i] + ")->";
         for (std::size_t j = 0; j < n; ++j)
@@ -125,7 +125,7 @@ std::string enumerated_smv(const Skeleton& s) {
     return text + "TRUE : state;\nesac;";
 }
 
-bool specification_holds(const Skeleton& s) {
+bool property_holds(const Skeleton& s) {
     std::size_t depth = 1;
     for (const std::vector<int>& stretch : s.stretches)
         depth = std::max(depth, stretch.size());

@@ -32,7 +32,7 @@ std::string enumerated_smv(const Skeleton& s);
 // Decides the LTLSPEC by explicit search: false exactly when some infinite run
 // from the initial location visits the target and never shows a stretch. The search runs
 // over locations together with the recent history the stretches can see.
-bool specification_holds(const Skeleton& s);
+bool property_holds(const Skeleton& s);
 
 // The skeleton in a few words, for failure messages.
 std::string describe(const Skeleton& s);

@@ -17,11 +17,11 @@ using test_support::write_file;
 // and the stretch (a, b).
 const std::string worked_example = test_support::worked_example_one_hot_model;
 
-// The worked example with its specification line replaced.
-std::string with_ltlspec(const std::string& spec) {
+// The worked example with its property line replaced.
+std::string with_ltlspec(const std::string& property) {
     std::string text = worked_example;
     const std::string old = "LTLSPEC !((G !(a&X b))&(F t))";
-    return text.replace(text.find(old), old.size(), spec);
+    return text.replace(text.find(old), old.size(), property);
 }
 
 std::string replaced(std::string text, const std::string& old, const std::string& by) {

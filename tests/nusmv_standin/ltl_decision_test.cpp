@@ -62,7 +62,7 @@ TEST(LtlDecision, Table) {
     };
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(specification_holds(c.model), c.holds);
+        EXPECT_EQ(property_holds(c.model), c.holds);
     }
 }
 
@@ -81,7 +81,7 @@ TEST(StretchMatcher, OverlappingStretchesThroughFailureLinks) {
 
 // An independent decision by windows: a node is the last locations of a run (as many as
 // the longest stretch less one, at least one), and a step is allowed when no stretch is a
-// suffix of the window with the new location. The specification is false when a node at
+// suffix of the window with the new location. The property is false when a node at
 // the target, reachable from the initial location, leads to a cycle.
 bool holds_by_windows(const SmvModel& m) {
     std::size_t keep = 1;
@@ -165,7 +165,7 @@ TEST(LtlDecision, AgreesWithWindowsOnSmallGraphs) {
         }
         const bool expected = holds_by_windows(m);
         holding += expected;
-        ASSERT_EQ(specification_holds(m), expected) << "round " << round;
+        ASSERT_EQ(property_holds(m), expected) << "round " << round;
     }
     // Both answers occur often enough for the comparison to mean something.
     EXPECT_GT(holding, rounds / 10);

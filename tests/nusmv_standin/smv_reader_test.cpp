@@ -20,7 +20,7 @@ TEST(SmvReader, WorkedExample) {
     EXPECT_EQ(m.target, 2u);
     EXPECT_EQ(m.successors, (std::vector<Indexes>{{1}, {2, 0}, {2}}));
     EXPECT_EQ(m.stretches, (std::vector<Indexes>{{0, 1}}));
-    EXPECT_EQ(m.specification, "!((G !(a&X b))&(F t))");
+    EXPECT_EQ(m.property, "!((G !(a&X b))&(F t))");
 }
 
 TEST(SmvReader, NamesThatLookLikeOperatorsAndRepeatedSuccessors) {

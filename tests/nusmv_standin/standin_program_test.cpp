@@ -16,14 +16,14 @@ std::string fixture(const std::string& name) {
     return std::string(VELKOR_SMV_FIXTURES) + "/" + name;
 }
 
-TEST(StandinProgram, SpecificationTrue) {
+TEST(StandinProgram, PropertyTrue) {
     const ProgramRun run = run_standin({fixture("cut_by_stretch.smv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "-- specification !((G !(a&X b))&(F t)) is true\n");
     EXPECT_EQ(run.err, "");
 }
 
-TEST(StandinProgram, SpecificationFalse) {
+TEST(StandinProgram, PropertyFalse) {
     const ProgramRun run = run_standin({fixture("open_route.smv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "-- specification !((G !(a&X t))&(G !(i&X a))&(F t)) is false\n");

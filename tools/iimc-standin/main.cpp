@@ -3,7 +3,7 @@
 //   velkor-iimc-check <model.aig>
 //
 // Prints as its first line "0" when the circuit's single output can never be 1 (the
-// model's specification holds) and "1" when it can. abc runs a complete method (pdr),
+// model's property holds) and "1" when it can. abc runs a complete method (pdr),
 // so every answer is final. When abc cannot be run or gives no verdict, the reason goes
 // to the error stream, no digit is printed, and the exit status is 2.
 //

@@ -92,6 +92,6 @@ private:
 
 } // namespace
 
-bool specification_holds(const SmvModel& model) {
+bool property_holds(const SmvModel& model) {
     return !ProductSearch(model).some_run_avoids_stretches_and_visits_target();
 }

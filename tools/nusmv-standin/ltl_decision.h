@@ -3,7 +3,7 @@
 
 #include "smv_model.h"
 
-// Decides the model's specification !((G !(stretch 1))&...&(F target)).
+// Decides the model's property !((G !(stretch 1))&...&(F target)).
 //
 // It is false exactly when some infinite run of the location graph from the initial
 // location visits the target and never shows a forbidden stretch at consecutive steps.
@@ -14,6 +14,6 @@
 // state other than the start already fixes its location, so there are at most
 // (locations + total stretch length) nodes, and each is expanded once along the edges of
 // its location.
-bool specification_holds(const SmvModel& model);
+bool property_holds(const SmvModel& model);
 
 #endif

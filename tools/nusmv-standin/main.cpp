@@ -1,7 +1,7 @@
-// velkor-nusmv: decides the specification of an SMV model file written by velkor's proof
+// velkor-nusmv: decides the property of an SMV model file written by velkor's proof
 // step, in place of NuSMV. Usage: velkor-nusmv <model file>.
 //
-// On success it prints "-- specification <spec> is true" (or "is false") and exits 0.
+// On success it prints "-- specification <property> is true" (or "is false") and exits 0.
 // A file it cannot read, or one outside the accepted shape, gets a message on the error
 // stream and exit status 1, and nothing on standard output.
 
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
 
     try {
         const SmvModel model = parse_smv_model(content);
-        std::cout << "-- specification " << model.specification << " is "
-                  << (specification_holds(model) ? "true" : "false") << std::endl;
+        std::cout << "-- specification " << model.property << " is "
+                  << (property_holds(model) ? "true" : "false") << std::endl;
     } catch (const SmvSyntaxError& error) {
         std::cerr << "velkor-nusmv: " << path << ":" << error.what() << std::endl;
         return 1;

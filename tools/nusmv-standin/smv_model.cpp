@@ -77,7 +77,7 @@ public:
         in_.line_break();
         declarations();
         state_values();
-        specification();
+        ltl_property();
         invariant();
         assignments();
         return model_;
@@ -114,7 +114,7 @@ private:
     }
 
     // "LTLSPEC !(" stretch formulas each followed by "&", then "(F <target>))".
-    void specification() {
+    void ltl_property() {
         in_.expect("LTLSPEC ");
         const std::size_t start = in_.position();
         in_.expect("!(");
@@ -123,7 +123,7 @@ private:
         in_.expect("(F ");
         model_.target = location();
         in_.expect("))");
-        model_.specification = in_.text_between(start, in_.position());
+        model_.property = in_.text_between(start, in_.position());
         in_.line_break();
     }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// A location graph with one specification, read from an SMV model file of the one shape
+// A location graph with one property, read from an SMV model file of the one shape
 // that velkor's proof step writes:
 //
 //   MODULE main / VAR / one "<loc>  : boolean;" per location / "state :{s_<loc>,...};" /
@@ -24,7 +24,7 @@ struct SmvModel {
     std::vector<std::vector<std::size_t>> successors; // per location, in the order written
     std::vector<std::vector<std::size_t>> stretches;  // each never to occur at consecutive steps
     std::size_t target = 0;
-    std::string specification; // the text after "LTLSPEC ", as written
+    std::string property; // the text after "LTLSPEC ", as written
 };
 
 // A file outside the accepted shape: what() tells the 1-based line and column (in bytes)

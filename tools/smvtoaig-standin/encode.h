@@ -5,7 +5,7 @@
 #include "onehot_model.h"
 
 // Builds a circuit with one output that can become 1 exactly when the model's
-// specification is false, i.e. when some run (see OneHotModel) reaches the target and
+// property is false, i.e. when some run (see OneHotModel) reaches the target and
 // never shows a stretch.
 //
 // Such a run may be taken to be a lasso: the state of the circuit that matters for the

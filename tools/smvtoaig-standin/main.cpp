@@ -1,5 +1,5 @@
 // velkor-smvtoaig: turns the one-hot SMV model of velkor-iimc into an and-inverter graph
-// whose single output can become 1 exactly when the model's LTL specification is false.
+// whose single output can become 1 exactly when the model's LTL property is false.
 //
 //   velkor-smvtoaig [-L <ltl2smv>] <model.smv>   > model.aig
 //

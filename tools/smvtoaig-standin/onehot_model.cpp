@@ -62,7 +62,7 @@ public:
             declaration();
         if (model_.vars.empty())
             fail("expected a variable declaration");
-        specification();
+        ltl_property();
         expect("INVAR");
         invariant();
         expect("ASSIGN");
@@ -139,7 +139,7 @@ private:
     }
 
     // LTLSPEC !( item & item & ... ), each item a stretch (G !(...)) or the goal (F t).
-    void specification() {
+    void ltl_property() {
         expect("LTLSPEC");
         expect("!");
         expect("(");

@@ -11,7 +11,7 @@
 // Meaning of a model: a run is an infinite sequence of states s0 s1 ... (a state gives
 // every variable a value) such that s0 takes the init values, every state satisfies the
 // invariant, and every pair of consecutive states satisfies every TRANS rule. The
-// LTLSPEC says that no run both reaches the target and avoids every stretch.
+// LTL property says that no run both reaches the target and avoids every stretch.
 struct OneHotModel {
     struct Literal {
         int var;
