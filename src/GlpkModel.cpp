@@ -385,10 +385,8 @@ bool GlpkModel::solve() {
         // Only bounds, each consistent on its own: any value within them will do.
         point_.assign(problem_.variables().size(), 0.0);
         for (int j : columns_)
-            if (active_.bound[j]) {
-                const LpVariable& v = problem_.variables()[j];
-                point_[j] = v.lower > 0 ? v.lower : (v.upper < 0 ? v.upper : 0.0);
-            }
+            if (active_.bound[j])
+                point_[j] = problem_.variables()[j].valueNearestZero();
         return true;
     }
     if (runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance) == 0)

@@ -61,6 +61,7 @@ struct Sorting {
     std::vector<LpMember> onSight;     // infeasible on its own
     std::vector<int> rows;             // rows with terms
     std::vector<int> boundedVariables; // bounded variables that rows use
+    std::vector<char> used;            // per variable: a row in `rows` uses it
 };
 
 // A row or variable whose bounds cannot be met, or a row without terms whose bounds
@@ -73,7 +74,8 @@ Sorting sortProblem(const LpProblem& problem) {
         if (!boundsMeet(variables[j].lower, variables[j].upper))
             s.onSight.push_back({LpMember::Kind::VariableBounds, static_cast<int>(j)});
     const auto& rows = problem.rows();
-    std::vector<char> used(variables.size(), 0);
+    std::vector<char>& used = s.used;
+    used.assign(variables.size(), 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const LpRow& row = rows[i];
         const bool meetsZero = row.lower <= 0 && row.upper >= 0;
@@ -94,16 +96,10 @@ Sorting sortProblem(const LpProblem& problem) {
 
 // A variable that no row uses takes the value nearest 0 within its bounds.
 void fillUnusedVariables(const LpProblem& problem, const Sorting& s, std::vector<double>& point) {
-    std::vector<char> used(problem.variables().size(), 0);
-    for (int i : s.rows)
-        for (const LpTerm& t : problem.rows()[i].terms)
-            used[t.variable] = 1;
     point.resize(problem.variables().size(), 0.0);
-    for (std::size_t j = 0; j < used.size(); ++j)
-        if (!used[j]) {
-            const LpVariable& v = problem.variables()[j];
-            point[j] = v.lower > 0 ? v.lower : (v.upper < 0 ? v.upper : 0.0);
-        }
+    for (std::size_t j = 0; j < s.used.size(); ++j)
+        if (!s.used[j])
+            point[j] = problem.variables()[j].valueNearestZero();
 }
 
 } // namespace

@@ -40,6 +40,10 @@ struct LpVariable {
     double lower; // -LP_INFINITY for none
     double upper; // +LP_INFINITY for none
     LpSpan span;
+
+    // The value within the bounds that is nearest 0: what a variable takes when nothing
+    // else asks for a value. The bounds must be consistent.
+    double valueNearestZero() const { return lower > 0 ? lower : (upper < 0 ? upper : 0.0); }
 };
 
 // lower <= sum of terms <= upper. The terms hold each variable at most once and no

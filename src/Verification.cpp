@@ -51,7 +51,8 @@ std::string placeOf(const Transition* transition) {
 // side (x >= 1e39 read in single precision) it is a number the model cannot hold, and
 // dropping it would let paths through that the model forbids. Prints the message and
 // answers false.
-bool constraintIsUsable(const std::string& place, const Constraint& c, int variableNum) {
+template <typename Place>
+bool constraintIsUsable(const Place* where, const Constraint& c, int variableNum) {
     bool usable = (!c.haslower || !std::isnan(c.lower)) && (!c.hasupper || !std::isnan(c.upper));
     if ((c.haslower && c.lower == std::numeric_limits<double>::infinity()) ||
         (c.hasupper && c.upper == -std::numeric_limits<double>::infinity()))
@@ -60,13 +61,13 @@ bool constraintIsUsable(const std::string& place, const Constraint& c, int varia
         if (!std::isfinite(pv.parameter))
             usable = false;
         if (pv.var == nullptr || pv.var->id < 0 || pv.var->id >= variableNum) {
-            std::cerr << "Error: " << place << ": a constraint uses an unknown variable"
+            std::cerr << "Error: " << placeOf(where) << ": a constraint uses an unknown variable"
                       << std::endl;
             return false;
         }
     }
     if (!usable) {
-        std::cerr << "Error: " << place << ":";
+        std::cerr << "Error: " << placeOf(where) << ":";
         std::cerr << c;
         std::cerr << " holds a number that is out of range" << std::endl;
     }
@@ -104,6 +105,13 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
     if (stateNum <= 1)
         return 0;
 
+    // A variable's copies are found by its id, which must be its place in the list.
+    for (const Variable& v : ha->variableList)
+        if (v.id < 0 || v.id >= variableNum) {
+            std::cerr << "Error: the variable " << v.name << " has no valid number" << std::endl;
+            return 1;
+        }
+
     // The first transition's guards speak of the values before it, which the program
     // does not model otherwise: they get free copies of position 0 of their own, made
     // when first needed, so that only a guard set that contradicts itself counts.
@@ -133,11 +141,6 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
 
         // Flow and reset rows.
         for (Variable& v : ha->variableList) {
-            if (v.id < 0 || v.id >= variableNum) {
-                std::cerr << "Error: the variable " << v.name << " has no valid number"
-                          << std::endl;
-                return 1;
-            }
             // Room for the usual row: the copy, one flow term and the previous copy.
             std::vector<LpTerm> expr, expr2;
             expr.reserve(3);
@@ -177,7 +180,7 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
 
         // End-of-stay invariant rows.
         for (const Constraint& c : st->invariantList) {
-            if (!constraintIsUsable(placeOf(st), c, variableNum))
+            if (!constraintIsUsable(st, c, variableNum))
                 return 1;
             std::vector<LpTerm> expr;
             expr.reserve(c.pvlist.size());
@@ -226,7 +229,7 @@ int Verification::pathEncode(LpProblem& model, Automaton* ha, int* patharray, in
 
         // Guard rows: the condition at the end of the stay in s[k - 1].
         for (const Constraint& g : pre->guardList) {
-            if (!constraintIsUsable(placeOf(pre), g, variableNum))
+            if (!constraintIsUsable(pre, g, variableNum))
                 return 1;
             std::vector<LpTerm> expr;
             expr.reserve(g.pvlist.size());

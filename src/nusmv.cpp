@@ -8,9 +8,6 @@
 #include "child_process.h"
 
 #include <boost/regex.hpp>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #endif

@@ -8,9 +8,6 @@
 #include "smv_text.h"
 #include "working_directory.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 
 namespace {

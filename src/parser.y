@@ -126,13 +126,13 @@ void check_flows(const State& location, const std::list<Changerate>& flows) {
     }
 }
 
-// The location, then its transitions in text order, each leaving the location.
+// Adds the location and its transitions, in text order, each leaving the location.
 void add_location(State* location, std::list<Transition>* transitions) {
-    aut->stateList.push_back(*location);
     for (Transition& t : *transitions) {
         t.from = location->name;
-        aut->transitionList.push_back(t);
+        aut->transitionList.push_back(std::move(t));
     }
+    aut->stateList.push_back(std::move(*location));
     delete location;
     delete transitions;
 }
@@ -367,7 +367,7 @@ loc_head
 
 trans_list
     : trans_list trans_decl {  /* 28 */
-          $1->push_back(*$2);
+          $1->push_back(std::move(*$2));
           delete $2;
           $$ = $1;
       }
@@ -391,13 +391,13 @@ trans_decl
 
 reset_list
     : reset_list '&' reset_item {  /* 32 */
-          $1->push_back(*$3);
+          $1->push_back(std::move(*$3));
           delete $3;
           $$ = $1;
       }
     | reset_item {  /* 33 */
           $$ = new std::list<Constraint>();
-          $$->push_back(*$1);
+          $$->push_back(std::move(*$1));
           delete $1;
       }
     ;
@@ -426,13 +426,13 @@ condition
    appended after those to its right, and the list holds them in reverse text order. */
 conjunction
     : atom '&' conjunction {  /* 38 */
-          $3->push_back(*$1);
+          $3->push_back(std::move(*$1));
           delete $1;
           $$ = $3;
       }
     | atom {  /* 39 */
           $$ = new std::list<Constraint>();
-          $$->push_back(*$1);
+          $$->push_back(std::move(*$1));
           delete $1;
       }
     ;
@@ -499,7 +499,7 @@ term
 flow_list
     : flow_list '&' flow_item {  /* 52 */
           if ($3 != nullptr) {
-              $1->push_back(*$3);
+              $1->push_back(std::move(*$3));
               delete $3;
           }
           $$ = $1;
@@ -507,7 +507,7 @@ flow_list
     | flow_item {  /* 53 */
           $$ = new std::list<Changerate>();
           if ($1 != nullptr) {
-              $$->push_back(*$1);
+              $$->push_back(std::move(*$1));
               delete $1;
           }
       }
