@@ -17,11 +17,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -55,23 +54,17 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     ~TempDir() {
-        if (path_.empty())
-            return;
-        for (const std::string& f : files_)
-            unlink(f.c_str());
-        rmdir(path_.c_str());
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
     }
     bool ok() const { return !path_.empty(); }
     const std::string& error() const { return error_; }
     // The path of a file in the directory, removed with it.
-    std::string file(const std::string& name) {
-        files_.push_back(path_ + "/" + name);
-        return files_.back();
-    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
 
 private:
     std::string path_, error_;
-    std::vector<std::string> files_;
 };
 
 } // namespace
@@ -89,7 +82,8 @@ int main(int argc, char** argv) {
     contents << in.rdbuf();
     if (in.bad())
         return fail("cannot read " + path);
-    std::string fault = check_aiger_header(contents.str());
+    const std::string circuit = contents.str();
+    std::string fault = check_aiger_header(circuit);
     if (!fault.empty())
         return fail(path + ": " + fault);
 
@@ -99,7 +93,7 @@ int main(int argc, char** argv) {
     std::string copy = dir.file("model.aig");
     {
         std::ofstream out(copy, std::ios::binary);
-        out << contents.str();
+        out << circuit;
         out.close();
         if (!out)
             return fail("cannot write " + copy);

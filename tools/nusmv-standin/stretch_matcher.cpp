@@ -28,12 +28,8 @@ StretchMatcher::StretchMatcher(const std::vector<std::vector<std::size_t>>& stre
         const std::size_t node = queue.front();
         queue.pop();
         for (const auto& [location, child] : nodes_[node].children) {
-            std::size_t fallback = nodes_[node].failure;
-            while (fallback != start && nodes_[fallback].children.count(location) == 0)
-                fallback = nodes_[fallback].failure;
-            const auto found = nodes_[fallback].children.find(location);
-            nodes_[child].failure =
-                found != nodes_[fallback].children.end() ? found->second : start;
+            // Every state on this walk is shallower than `child`, so its links are final.
+            nodes_[child].failure = next(nodes_[node].failure, location);
             nodes_[child].matched = nodes_[child].matched || nodes_[nodes_[child].failure].matched;
             queue.push(child);
         }

@@ -37,10 +37,6 @@ public:
 
     void output(Lit a) { outputs_.push_back(a); }
 
-    std::size_t input_count() const { return inputs_.size(); }
-    std::size_t latch_count() const { return latches_.size(); }
-    std::size_t gate_count() const { return gates_.size(); }
-
     // The whole circuit in binary AIGER ("aig M I L O A").
     std::string write_binary() const;
 

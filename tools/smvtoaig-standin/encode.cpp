@@ -99,9 +99,8 @@ Aig encode_onehot_model(const OneHotModel& model) {
     // one, which is all of the prefix and the loop.
     std::vector<Lit> state = now;
     state.insert(state.end(), history.begin(), history.end());
-    Lit loop_begun = aig.latch(false);
+    Lit loop_begun = sticky_flag(aig, loop_guess);
     Lit take = aig.conj(loop_guess, Aig::negate(loop_begun));
-    aig.set_next(loop_begun, aig.disj(loop_begun, loop_guess));
     std::vector<Lit> same;
     for (Lit s : state) {
         Lit copy = aig.latch(false);

@@ -102,7 +102,7 @@ private:
     }
 
     void expect(const std::string& text) {
-        if (peek().kind == Token::End || peek().text != text)
+        if (!at(text))
             fail("expected '" + text + "'");
         ++pos_;
     }
