@@ -24,12 +24,12 @@ struct Skeleton {
 Skeleton random_skeleton(std::mt19937& rng);
 
 // The proof model of velkor-iimc (one boolean per location, TRANS rules) and that of
-// velkor (an enumerated state variable), both with the LTLSPEC
+// velkor (an enumerated state variable), both with the LTL property
 // !((G !(stretch))&...&(F target)).
 std::string onehot_smv(const Skeleton& s);
 std::string enumerated_smv(const Skeleton& s);
 
-// Decides the LTLSPEC by explicit search: false exactly when some infinite run
+// Decides the LTL property by explicit search: false exactly when some infinite run
 // from the initial location visits the target and never shows a stretch. The search runs
 // over locations together with the recent history the stretches can see.
 bool property_holds(const Skeleton& s);

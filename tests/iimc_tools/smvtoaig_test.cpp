@@ -18,7 +18,7 @@ using test_support::write_file;
 const std::string worked_example = test_support::worked_example_one_hot_model;
 
 // The worked example with its property line replaced.
-std::string with_ltlspec(const std::string& property) {
+std::string with_property(const std::string& property) {
     std::string text = worked_example;
     const std::string old = "LTLSPEC !((G !(a&X b))&(F t))";
     return text.replace(text.find(old), old.size(), property);
@@ -92,9 +92,9 @@ TEST(SmvToAigParse, FaultsNameTheirLine) {
         {replaced(worked_example, "b  : boolean;", "b  : 0..3;"), 4, "expected 'boolean'"},
         {replaced(worked_example, "TRANS b -> (next(t)", "TRANS b -> (next(u)"), 13,
          "undeclared variable u"},
-        {with_ltlspec("LTLSPEC !((G !(a&X b)))"), 6, "no (F ...)"},
-        {with_ltlspec("LTLSPEC !((F a)&(F t))"), 6, "more than one (F ...)"},
-        {with_ltlspec("LTLSPEC !((G !(a&X b))&(F t)"), 7, "expected ')'"},
+        {with_property("LTLSPEC !((G !(a&X b)))"), 6, "no (F ...)"},
+        {with_property("LTLSPEC !((F a)&(F t))"), 6, "more than one (F ...)"},
+        {with_property("LTLSPEC !((G !(a&X b))&(F t)"), 7, "expected ')'"},
         {replaced(worked_example, "init(b) := FALSE;\n", ""), 11, "variable b has no init value"},
         {replaced(worked_example, "init(b) := FALSE;", "init(a) := FALSE;"), 10,
          "variable a has two init values"},
@@ -130,33 +130,33 @@ TEST(SmvToAigMeaning, DecidedByTheChecker) {
                  "init(t) := FALSE;", "init(t) := TRUE;");
     const Case cases[] = {
         {"the only way on is forbidden", worked_example, "0"},
-        {"no stretch", with_ltlspec("LTLSPEC !((F t))"), "1"},
-        {"a stretch off every route", with_ltlspec("LTLSPEC !((G !(b&X a))&(F t))"), "1"},
-        {"the last step forbidden", with_ltlspec("LTLSPEC !((G !(b&X t))&(F t))"), "0"},
-        {"three steps forbidden", with_ltlspec("LTLSPEC !((G !(a&X b&X X t))&(F t))"), "0"},
-        {"a gap in the stretch", with_ltlspec("LTLSPEC !((G !(a&X X t))&(F t))"), "0"},
+        {"no stretch", with_property("LTLSPEC !((F t))"), "1"},
+        {"a stretch off every route", with_property("LTLSPEC !((G !(b&X a))&(F t))"), "1"},
+        {"the last step forbidden", with_property("LTLSPEC !((G !(b&X t))&(F t))"), "0"},
+        {"three steps forbidden", with_property("LTLSPEC !((G !(a&X b&X X t))&(F t))"), "0"},
+        {"a gap in the stretch", with_property("LTLSPEC !((G !(a&X X t))&(F t))"), "0"},
         {"a loop around the stretch is no way out",
-         with_ltlspec("LTLSPEC !((G !(b&X a))&(G !(a&X b&X X t))&(F t))"), "0"},
-        {"the stretch holds at the first step", with_ltlspec("LTLSPEC !((G !(a))&(F t))"), "0"},
-        {"the target is the initial location", with_ltlspec("LTLSPEC !((F a))"), "1"},
+         with_property("LTLSPEC !((G !(b&X a))&(G !(a&X b&X X t))&(F t))"), "0"},
+        {"the stretch holds at the first step", with_property("LTLSPEC !((G !(a))&(F t))"), "0"},
+        {"the target is the initial location", with_property("LTLSPEC !((F a))"), "1"},
         {"the target is initial and forbidden",
          replaced(target_initial, "(G !(a&X b))&", "(G !(t))&"), "0"},
         // The run goes on after the target, which it never leaves.
-        {"the stretch follows the target", with_ltlspec("LTLSPEC !((G !(t&X t))&(F t))"), "0"},
-        {"the stretch ends at the target", with_ltlspec("LTLSPEC !((G !(t&X a))&(F t))"), "1"},
+        {"the stretch follows the target", with_property("LTLSPEC !((G !(t&X t))&(F t))"), "0"},
+        {"the stretch ends at the target", with_property("LTLSPEC !((G !(t&X a))&(F t))"), "1"},
         // The inputs choose the next state; a choice that breaks a rule ends the run.
         {"the invariant shuts the target out",
-         replaced(with_ltlspec("LTLSPEC !((F t))"), "|(!a&!b&t)", ""), "0"},
+         replaced(with_property("LTLSPEC !((F t))"), "|(!a&!b&t)", ""), "0"},
         {"no state fits the init values",
-         replaced(with_ltlspec("LTLSPEC !((F a))"), "init(a) := TRUE;", "init(a) := FALSE;"), "0"},
+         replaced(with_property("LTLSPEC !((F a))"), "init(a) := TRUE;", "init(a) := FALSE;"), "0"},
         {"a dead end after the target",
          replaced(replaced(target_initial, "TRANS t -> next(t)", "TRANS t -> next(b)"),
                   "|(!a&b&!t)", ""),
          "0"},
         {"two rules for one variable hold together",
-         with_ltlspec("LTLSPEC !((G !(a&X b))&(F t))") + "TRANS a -> next(t)\n", "0"},
-        // The target lies behind init, G, LTLSPEC and behind init, X, X, F (one X or three
-        // or more make a stretch).
+         with_property("LTLSPEC !((G !(a&X b))&(F t))") + "TRANS a -> next(t)\n", "0"},
+        // The target lies behind locations named like words of the subset (init, G and the
+        // property keyword) and behind init, X, X, F (one X or three or more make a stretch).
         {"names that are words of the subset", odd_names, "1"},
         {"the same names, every route cut",
          replaced(odd_names, "(F \"q?~$)", "(G !(G))&(G !(X&X X))&(F \"q?~$)"), "0"},

@@ -4,7 +4,7 @@
 //   velkor-smvtoaig [-L <ltl2smv>] <model.smv>   > model.aig
 //
 // The option -L names an LTL translator; it is accepted for the sake of the caller and
-// not used, since the LTLSPEC's shape is fixed. The circuit is written to standard
+// not used, since the LTL property's shape is fixed. The circuit is written to standard
 // output in binary AIGER. Faults in the model go to the error stream with exit status 1;
 // nothing is written to standard output then.
 #include "encode.h"

@@ -138,7 +138,7 @@ private:
         expect(";");
     }
 
-    // LTLSPEC !( item & item & ... ), each item a stretch (G !(...)) or the goal (F t).
+    // The LTL property !( item & item & ... ), each item a stretch (G !(...)) or the goal (F t).
     void ltl_property() {
         expect("LTLSPEC");
         expect("!");

@@ -36,7 +36,7 @@ struct OneHotModel {
     std::vector<bool> init;        // one value per variable
     std::vector<Group> invariant;
     std::vector<TransRule> trans;
-    std::vector<Stretch> stretches; // in the order of the LTLSPEC
+    std::vector<Stretch> stretches; // in the order of the LTL property
     int target = -1;                // the variable of the (F t) conjunct
 };
 
@@ -51,7 +51,7 @@ private:
 };
 
 // Reads exactly the subset that velkor-iimc writes: MODULE main, VAR with boolean
-// declarations, one LTLSPEC !(stretches & (F t)), one INVAR in disjunctive form,
+// declarations, one LTL property !(stretches & (F t)), one INVAR in disjunctive form,
 // ASSIGN with one init per variable, TRANS rules with or without a closing semicolon.
 // Anything else throws ModelError naming the line and what was expected.
 OneHotModel parse_onehot_model(const std::string& text);
