@@ -52,14 +52,8 @@ LpProblem withoutSpans(const LpProblem& p) {
 }
 
 int stretchLength(const LpProblem& p, const std::vector<LpMember>& subset) {
-    int first = 1 << 30, last = -1;
-    for (const LpMember& m : subset) {
-        const LpSpan s =
-            m.kind == LpMember::Kind::Row ? p.rows()[m.index].span : p.variables()[m.index].span;
-        first = std::min(first, s.first);
-        last = std::max(last, s.last);
-    }
-    return last - first + 1;
+    const LpSpan s = lptest::spanOf(p, subset);
+    return s.last - s.first + 1;
 }
 
 // Whether some row or bound of the program cannot be met on its own, so that no solve

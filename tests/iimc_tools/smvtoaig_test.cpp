@@ -17,18 +17,16 @@ using test_support::write_file;
 // and the stretch (a, b).
 const std::string worked_example = test_support::worked_example_one_hot_model;
 
-// The worked example with its property line replaced.
-std::string with_property(const std::string& property) {
-    std::string text = worked_example;
-    const std::string old = "LTLSPEC !((G !(a&X b))&(F t))";
-    return text.replace(text.find(old), old.size(), property);
-}
-
 std::string replaced(std::string text, const std::string& old, const std::string& by) {
     std::size_t at = text.find(old);
     if (at == std::string::npos)
         throw std::logic_error("fixture lacks " + old);
     return text.replace(at, old.size(), by);
+}
+
+// The worked example with its property line replaced.
+std::string with_property(const std::string& property) {
+    return replaced(worked_example, "LTLSPEC !((G !(a&X b))&(F t))", property);
 }
 
 TEST(SmvToAigParse, WorkedExample) {
@@ -153,8 +151,7 @@ TEST(SmvToAigMeaning, DecidedByTheChecker) {
          replaced(replaced(target_initial, "TRANS t -> next(t)", "TRANS t -> next(b)"),
                   "|(!a&b&!t)", ""),
          "0"},
-        {"two rules for one variable hold together",
-         with_property("LTLSPEC !((G !(a&X b))&(F t))") + "TRANS a -> next(t)\n", "0"},
+        {"two rules for one variable hold together", worked_example + "TRANS a -> next(t)\n", "0"},
         // The target lies behind locations named like words of the subset (init, G and the
         // property keyword) and behind init, X, X, F (one X or three or more make a stretch).
         {"names that are words of the subset", odd_names, "1"},

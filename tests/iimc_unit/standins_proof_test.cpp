@@ -31,12 +31,8 @@ TEST_F(StandinProof, DigitFollowsTheStretches) {
         SCOPED_TRACE(c.what);
         auto a = automaton("A", {"a", "b", "t"}, "a", {{"a", "b"}, {"b", "t"}, {"b", "a"}});
         nusmv proof(a.get(), a->searchState("t")->ID);
-        for (const auto& stretch : c.stretches) {
-            std::vector<int> ids;
-            for (const char* name : stretch)
-                ids.push_back(a->searchState(name)->ID);
-            proof.add_IIS_path(ids.data(), static_cast<int>(ids.size()));
-        }
+        for (const auto& stretch : c.stretches)
+            forbid(proof, *a, stretch);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_FALSE(proof.proof());

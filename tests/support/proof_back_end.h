@@ -58,7 +58,7 @@ inline std::unique_ptr<Automaton> automaton(const std::string& name,
 }
 
 // The IDs of the named locations, for add_IIS_path.
-inline std::vector<int> ids(Automaton& a, std::initializer_list<const char*> names) {
+inline std::vector<int> ids(Automaton& a, const std::vector<const char*>& names) {
     std::vector<int> result;
     for (const char* name : names)
         result.push_back(a.searchState(name)->ID);
@@ -66,7 +66,7 @@ inline std::vector<int> ids(Automaton& a, std::initializer_list<const char*> nam
 }
 
 // Hands the stretch of the named locations to `proof`.
-inline void forbid(nusmv& proof, Automaton& a, std::initializer_list<const char*> names) {
+inline void forbid(nusmv& proof, Automaton& a, const std::vector<const char*>& names) {
     std::vector<int> stretch = ids(a, names);
     proof.add_IIS_path(stretch.data(), static_cast<int>(stretch.size()));
 }

@@ -195,13 +195,8 @@ TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
             std::string out;
             {
                 AnalyzeWorkingDirectory dir;
-                BoundedVerification check(aut.get(), bound, target);
-                proof = false; // no proof step: nothing here depends on it
-                testing::internal::CaptureStdout();
-                testing::internal::CaptureStderr();
-                check.analyze();
-                out = testing::internal::GetCapturedStdout();
-                testing::internal::GetCapturedStderr();
+                // no proof step: nothing here depends on it
+                out = runAnalyze(*aut, bound, target, false).out;
             }
             std::istringstream lines(out);
             std::string verdict, second;

@@ -8,6 +8,7 @@
 #include "Automaton.h"
 #include "settings.h"
 #include "support/files.h"
+#include "support/settings_guard.h"
 #include "support/working_directory.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,6 @@ public:
         b.addConstraint(path.data(), static_cast<int>(path.size()));
     }
     static Minisat::Solver& solver(BoundedVerification& b) { return b.solver; }
-    static int stNum(BoundedVerification& b) { return b.stNum; }
 };
 
 // An automaton under construction. Locations, transitions and variables are appended in
@@ -126,21 +126,7 @@ inline void addFlow(State& s, Variable* x, double low, double high) {
     s.addFlow(Changerate(x, low, high));
 }
 
-// Settings that the tests change, put back on destruction.
-class SettingsGuard {
-public:
-    SettingsGuard() : debug_(debug), proof_(proof), algorithm_(algorithm) {}
-    ~SettingsGuard() {
-        debug = debug_;
-        proof = proof_;
-        algorithm = algorithm_;
-    }
-
-private:
-    bool debug_;
-    bool proof_;
-    int algorithm_;
-};
+using test_support::SettingsGuard;
 
 // A fresh scratch directory as analyze()'s working directory for the life of the object,
 // with the proof step's files at hand.
@@ -162,10 +148,10 @@ struct Report {
     std::string err;
 };
 
-// Runs the whole check on `aut` in the current working directory, with the proof step on
-// as the command line always sets it; callers set the other settings.
-inline Report runAnalyze(Automaton& aut, int bound, int target) {
-    proof = true;
+// Runs the whole check on `aut` in the current working directory, by default with the
+// proof step on as the command line always sets it; callers set the other settings.
+inline Report runAnalyze(Automaton& aut, int bound, int target, bool proofStep = true) {
+    proof = proofStep;
     BoundedVerification check(&aut, bound, target);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

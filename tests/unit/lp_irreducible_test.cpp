@@ -12,6 +12,7 @@
 namespace {
 
 using lptest::restrictTo;
+using lptest::spanOf;
 
 // Checked here, apart from the layer: the point meets every row and bound of p.
 testing::AssertionResult meets(const LpProblem& p, const std::vector<double>& x) {
@@ -34,17 +35,6 @@ testing::AssertionResult meets(const LpProblem& p, const std::vector<double>& x)
             return testing::AssertionFailure() << "row " << row.name << " missed";
     }
     return testing::AssertionSuccess();
-}
-
-LpSpan spanOf(const LpProblem& p, const std::vector<LpMember>& members) {
-    LpSpan s{1 << 30, -1};
-    for (const LpMember& m : members) {
-        const LpSpan t =
-            m.kind == LpMember::Kind::Row ? p.rows()[m.index].span : p.variables()[m.index].span;
-        s.first = std::min(s.first, t.first);
-        s.last = std::max(s.last, t.last);
-    }
-    return s;
 }
 
 std::vector<LpMember> membersWithin(const LpProblem& p, int first, int last) {

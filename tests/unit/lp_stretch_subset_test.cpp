@@ -11,15 +11,10 @@ namespace {
 
 using lptest::restrictTo;
 
+// The stretch as a pair, so that a failed comparison shows both ends.
 std::pair<int, int> stretchOf(const LpProblem& p, const std::vector<LpMember>& members) {
-    std::pair<int, int> s{1 << 30, -1};
-    for (const LpMember& m : members) {
-        const LpSpan t =
-            m.kind == LpMember::Kind::Row ? p.rows()[m.index].span : p.variables()[m.index].span;
-        s.first = std::min(s.first, t.first);
-        s.second = std::max(s.second, t.last);
-    }
-    return s;
+    const LpSpan s = lptest::spanOf(p, members);
+    return {s.first, s.last};
 }
 
 // The path check asks only for the stretch. Its subset must be infeasible on its own and

@@ -30,10 +30,7 @@ TEST(NusmvStretchFormula, OneFormulaPerStretch) {
     };
     for (const FormulaCase& c : cases) {
         nusmv proof(a.get(), 0);
-        std::vector<int> path;
-        for (const char* name : c.stretch)
-            path.push_back(a->searchState(name)->ID);
-        proof.add_IIS_path(path.data(), static_cast<int>(path.size()));
+        forbid(proof, *a, c.stretch);
         ASSERT_EQ(NusmvTestAccess::formulas(proof).size(), 1u);
         EXPECT_EQ(NusmvTestAccess::formulas(proof)[0], c.formula);
     }

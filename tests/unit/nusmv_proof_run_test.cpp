@@ -42,10 +42,6 @@ struct OutputCase {
     bool verdict;
 };
 
-std::string repeated(char c, std::size_t n) {
-    return std::string(n, c);
-}
-
 TEST_F(NusmvProofRun, VerdictLineTable) {
     const OutputCase cases[] = {
         {"line feed", "-- specification !((F t)) is true\n", true},
@@ -64,9 +60,9 @@ TEST_F(NusmvProofRun, VerdictLineTable) {
         {"trailing blank", "-- specification !((F t)) is true \n", false},
         {"words after it", "the specification is true for now\n", false},
         {"tab before the line feed", "x is true\t\n", false},
-        {"split by the piece limit", repeated('x', 1020) + "is true\n", false},
-        {"piece ends just after it", repeated('x', 1016) + "is true" + "and more\n", true},
-        {"after a line of several pieces", repeated('x', 3000) + "\nx is true\n", true},
+        {"split by the piece limit", std::string(1020, 'x') + "is true\n", false},
+        {"piece ends just after it", std::string(1016, 'x') + "is true" + "and more\n", true},
+        {"after a line of several pieces", std::string(3000, 'x') + "\nx is true\n", true},
         {"verdict behind a zero byte", std::string("x\0 is true\n", 11), true},
     };
     for (const OutputCase& c : cases) {

@@ -104,7 +104,9 @@ struct NumberCase {
     double value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ReaderNumbers : public testing::TestWithParam<NumberCase> {};
 

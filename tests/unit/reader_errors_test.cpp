@@ -1,7 +1,9 @@
 #include "reader_test_support.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -173,13 +175,9 @@ TEST(ReaderDebugListing, NotPrintedForARejectedAutomaton) {
 // A fixture in CR LF form with comments of both kinds: faults are reported on the line
 // where they stand.
 TEST(ReaderFixtures, CarriageReturnLineFeedFileReportsTrueLines) {
-    FILE* f = std::fopen(VELKOR_TEST_FIXTURES "/reader/crlf_comments.model", "rb");
-    ASSERT_NE(f, nullptr);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text.append(buffer, n);
-    std::fclose(f);
+    const std::filesystem::path fixture = VELKOR_TEST_FIXTURES "/reader/crlf_comments.model";
+    ASSERT_TRUE(std::filesystem::exists(fixture));
+    const std::string text = test_support::read_file(fixture);
     ASSERT_NE(text.find("\r\n"), std::string::npos);
     ReadResult r = read_model(text);
     EXPECT_EQ(r.out, "Parse error in line 13: Unknown identifier 'speed'.\nSyntax Error!\n");

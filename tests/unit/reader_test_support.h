@@ -89,8 +89,6 @@ struct Token {
     int code;
     std::string text; // of numbers and names
     unsigned line;    // line_number right after the token was scanned
-
-    bool operator==(const Token& o) const { return code == o.code && text == o.text; }
 };
 
 // Scans the whole text; the reports of the scanner are left in *out.

@@ -1,4 +1,5 @@
 #include "settings.h"
+#include "support/settings_guard.h"
 #include "verification_test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@ using lptest::none;
 using lptest::PathModel;
 
 // Restores the process-wide root algorithm setting when a test ends.
-struct AlgorithmSetting {
-    int saved = algorithm;
-    ~AlgorithmSetting() { algorithm = saved; }
-};
-
 struct Checked {
     int result;
     std::string errors;
@@ -63,7 +59,7 @@ TEST(VerificationNames, ConstraintIndexesAreTheFirstTwoFields) {
 }
 
 TEST(VerificationAlgorithm, SettingSelectsTheTextAndAnyOtherValueIsAuto) {
-    AlgorithmSetting restore;
+    test_support::SettingsGuard restore;
     const std::pair<int, const char*> cases[] = {
         {0, "Concurrent"}, {1, "Primal"}, {2, "Dual"}, {3, "Auto"}, {-1, "Auto"}, {99, "Auto"},
     };
@@ -111,7 +107,7 @@ PathModel timedChain(bool extraFirstStep, double neededTime) {
 const std::vector<std::string> kChainPath = lptest::chainPath(6);
 
 TEST(VerificationCheck, PathsAndTheirForbiddenStretches) {
-    AlgorithmSetting restore;
+    test_support::SettingsGuard restore;
     struct Case {
         const char* what;
         PathModel (*build)();

@@ -234,6 +234,18 @@ inline RandomPath randomPath(std::mt19937& rng, int positions, int variableCount
     return result;
 }
 
+// The stretch of positions that the members' spans cover together.
+inline LpSpan spanOf(const LpProblem& p, const std::vector<LpMember>& members) {
+    LpSpan s{1 << 30, -1};
+    for (const LpMember& m : members) {
+        const LpSpan t =
+            m.kind == LpMember::Kind::Row ? p.rows()[m.index].span : p.variables()[m.index].span;
+        s.first = std::min(s.first, t.first);
+        s.last = std::max(s.last, t.last);
+    }
+    return s;
+}
+
 // Whether `members` holds `m`.
 inline bool holdsMember(const std::vector<LpMember>& members, LpMember m) {
     return std::find(members.begin(), members.end(), m) != members.end();
