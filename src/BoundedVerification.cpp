@@ -1,5 +1,6 @@
 #include "BoundedVerification.h"
 
+#include "TransitionChoices.h"
 #include "settings.h"
 
 #include <climits>
@@ -83,27 +84,31 @@ void BoundedVerification::encodeGraph() {
                 handOver(solver, clause,
                          {negative(encode(s->ID, k)), negative(encode(other->ID, k))});
 
-    // Successors. A transition from a location to itself gives no literal: a path array
-    // merges repeated locations, so a stay would let many models share one path array,
-    // and blocking the path (on consecutive steps) would not exclude all of them. Without
-    // such literals a location with other successors must be left at the next step, and
-    // one with none keeps the automaton for ever, as the target does.
+    // Successors: one literal per outgoing transition, a transition to the location itself
+    // included. The target and a location without transitions stay where they are. At the
+    // first step the initial location's own loops are left out: its stay is not modelled
+    // and the transition that leaves it resets every variable, so such a loop changes
+    // nothing that follows, and a path without it is as good and one step shorter.
     for (const State& s : automaton->stateList) {
-        std::vector<int> successors;
+        std::vector<int> successors, firstStepSuccessors;
         if (s.ID != target)
-            for (const Transition* t : s.nextTrans)
+            for (const Transition* t : s.nextTrans) {
+                successors.push_back(t->toState->ID);
                 if (t->toState != &s)
-                    successors.push_back(t->toState->ID);
+                    firstStepSuccessors.push_back(t->toState->ID);
+            }
         for (int k = 1; k <= bound; ++k) {
-            if (successors.empty()) {
+            const std::vector<int>& next =
+                k == 1 && s.isInitial ? firstStepSuccessors : successors;
+            if (next.empty()) {
                 handOver(solver, clause,
                          {negative(encode(s.ID, k - 1)), positive(encode(s.ID, k))});
                 continue;
             }
             clause.clear();
             clause.push(negative(encode(s.ID, k - 1)));
-            for (int next : successors)
-                clause.push(positive(encode(next, k)));
+            for (int location : next)
+                clause.push(positive(encode(location, k)));
             handOver(solver, clause);
         }
     }
@@ -115,10 +120,18 @@ void BoundedVerification::encodeGraph() {
     handOver(solver, clause);
 }
 
+bool BoundedVerification::staysPut(int location) {
+    const State* s = automaton->searchState(location);
+    return location == target || s == nullptr || s->nextTrans.empty();
+}
+
 int BoundedVerification::getPathArrayFromNode(int* traversedPath, int* path) {
     int runs = 0;
     for (int k = 0; k <= bound; ++k) {
-        if (k > 0 && traversedPath[k] == traversedPath[k - 1])
+        // Repeated steps are one stay only where the unrolling forces them: in the target
+        // and in a location without transitions. Elsewhere each step took a transition,
+        // a loop back to the same location included, and is a path position of its own.
+        if (k > 0 && traversedPath[k] == traversedPath[k - 1] && staysPut(traversedPath[k]))
             continue;
         if (runs >= 1)
             path[2 * runs - 1] =
@@ -188,24 +201,37 @@ int BoundedVerification::SatTraverse() {
                     break;
                 }
             const int length = getPathArrayFromNode(steps.data(), path.data());
-            if (debug)
-                std::cout << "checking:" << getPathByArray(path.data(), length) << std::endl;
 
-            const int answer = CheckTheProblem(automaton, path.data(), length);
-            ++call_lp;
-            if (answer == 0) {
-                reachPath = getPathByArray(path.data(), length);
-                return 0;
+            // Every choice of transitions between the path's locations, until one is
+            // feasible or every one has failed.
+            TransitionChoices choices(*automaton, path.data(), length);
+            for (;;) {
+                choices.apply(path.data());
+                if (debug)
+                    std::cout << "checking:" << getPathByArray(path.data(), length) << std::endl;
+                const int answer = CheckTheProblem(automaton, path.data(), length);
+                ++call_lp;
+                if (answer == 0) {
+                    reachPath = getPathByArray(path.data(), length);
+                    return 0;
+                }
+                if (answer != 1)
+                    return 2;
+                // Blocking needs a stretch within the path; without one the same path
+                // would come back for ever.
+                if (pathStart < 0 || pathStart > pathEnd || pathEnd > (length - 1) / 2) {
+                    std::cerr << "Error: the path check found no stretch of the infeasible path "
+                              << getPathByArray(path.data(), length) << " to exclude" << std::endl;
+                    return 2;
+                }
+                if (!choices.failedOn(pathStart, pathEnd))
+                    break;
             }
-            if (answer != 1)
-                return 2;
-            // Blocking needs a stretch within the path; without one the same path would
-            // come back for ever.
-            if (pathStart < 0 || pathStart > pathEnd || pathEnd > (length - 1) / 2) {
-                std::cerr << "Error: the path check found no stretch of the infeasible path "
-                          << getPathByArray(path.data(), length) << " to exclude" << std::endl;
-                return 2;
-            }
+            // The stretch that covers every failure is infeasible whichever transitions
+            // are taken; it is shown with the transitions the search wrote.
+            pathStart = choices.coverFirst();
+            pathEnd = choices.coverLast();
+            choices.applyFirst(path.data());
             addConstraint(path.data(), length);
             // The clause at the stretch's own start step excludes the model just read,
             // as long as the model reached each of the stretch's locations by a step of
@@ -243,25 +269,9 @@ bool unrollingPossible(int bound, int locations, int target) {
     return true;
 }
 
-// Transitions that can never stand in a path array: one from a location to itself, and
-// every transition after the first between the same two locations.
-void warnAboutUnusedTransitions(Automaton& automaton) {
-    for (Transition& t : automaton.transitionList) {
-        if (t.fromState == nullptr || t.toState == nullptr)
-            continue;
-        if (t.fromState != t.toState &&
-            automaton.searchTransitionByState(t.fromState->ID, t.toState->ID) == &t)
-            continue;
-        std::cerr << "Warning: transition " << t.label << " from " << t.fromState->name << " to "
-                  << t.toState->name << " is never taken by the check" << std::endl;
-    }
-}
-
 } // namespace
 
 bool BoundedVerification::analyze() {
-    warnAboutUnusedTransitions(*automaton);
-
     int result = 2;
     if (unrollingPossible(bound, stNum, target)) {
         try {

@@ -25,15 +25,18 @@
 // The location graph is unrolled once, for steps 0 to `bound`, into one SAT solver:
 // step variable x(s, k) = s + k*stNum + 1 says that the automaton is in location s after
 // k discrete steps. Every model of the unrolling puts the automaton in exactly one
-// location per step, moves it along a transition at every step until it reaches the
-// target or a location without successors, and keeps it there. The search asks for a
-// model that is in the target at step i, for i = 0..bound, turns it into a path array
-// (location, transition, location, ...; repeated locations merged), and has the linear
-// program of that path decided. A feasible path is the witness. An infeasible one names
-// a stretch of consecutive locations that no run can follow; the stretch is forbidden at
-// every start step where it fits, so no later model contains it, and the same depth is
-// asked again. Every model maps onto exactly one path array and is excluded once that
-// path has been checked, so the search ends after finitely many checks.
+// location per step and moves it along a transition at every step (a loop back to the
+// same location included) until it reaches the target or a location without
+// transitions, and keeps it there. The search asks for a model that is in the target at
+// step i, for i = 0..bound, and turns it into a path array (location, transition,
+// location, ...): one path position per step up to the target's first arrival, the
+// forced stays merged. The path check then tries the transitions between its locations
+// (TransitionChoices): a feasible choice is the witness. When every choice is
+// infeasible, the stretch of consecutive locations that covers all their failures can
+// be followed by no run; it is forbidden at every start step where it fits, and the same
+// depth is asked again. Every model maps onto exactly one path array, and the clause at
+// the stretch's own start step excludes it, so the search ends after finitely many
+// checks.
 //
 // analyze() prints the verdict and the statistics on standard output, then runs the
 // proof step of the proof back end, which receives every forbidden stretch.
@@ -67,7 +70,11 @@ private:
     int encode(int stateID, int loop);
     // array[0] = step, array[1] = location ID of step variable code; inverse of encode.
     void decode(int code, int* array);
-    // Merges a step array of bound+1 location IDs into a path array; returns its length.
+    // Whether the unrolling keeps the automaton in `location` once it is there: the target
+    // and a location without transitions.
+    bool staysPut(int location);
+    // Turns a step array of bound+1 location IDs into a path array, repeated steps merged
+    // where the automaton stays put; returns its length.
     int getPathArrayFromNode(int* traversedPath, int* path);
     // Names of the first `step` IDs joined by "^".
     std::string getPathByArray(int* traversePath, int step);

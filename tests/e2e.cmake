@@ -3,7 +3,8 @@
 if(TARGET velkor AND TARGET velkor-nusmv)
     add_executable(velkor_e2e_tests
         ${CMAKE_CURRENT_LIST_DIR}/e2e/cli_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/e2e/examples_test.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/e2e/examples_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/e2e/transition_choices_test.cpp)
     target_link_libraries(velkor_e2e_tests PRIVATE
         velkor_test_support GTest::gtest GTest::gtest_main)
     target_compile_definitions(velkor_e2e_tests PRIVATE

@@ -141,10 +141,9 @@ TEST(BoundedAnalyze, BlocksAndGoesOnUntilTheWitness) {
     EXPECT_TRUE(r.out == first + second + tail || r.out == second + first + tail) << r.out;
 }
 
-// Transitions from a location to itself give the solver no way to stay, so a stay can
-// never hide inside a blocked stretch: the stretch a b c found at depth 3 would otherwise
-// come back as a b b c at depth 4, and again at every depth after, for ever.
-TEST(BoundedAnalyze, SelfLoopsNeitherRepeatCandidatesNorGoUnmentioned) {
+// A loop back to the same location is a step of its own, and a second transition between
+// two locations is a choice of its own: here the way to d needs p2's reset.
+TEST(BoundedAnalyze, LoopsAndSecondTransitionsAreTaken) {
     ModelBuilder m("A");
     Variable* x = m.variable("x");
     m.location("a", true);
@@ -153,7 +152,7 @@ TEST(BoundedAnalyze, SelfLoopsNeitherRepeatCandidatesNorGoUnmentioned) {
     addInvariant(c, x, atLeast(100));
     m.location("d");
     addReset(m.transition("a", "b", "p"), x, 0);
-    addReset(m.transition("a", "b", "p2"), x, 200); // never stands in a path array
+    addReset(m.transition("a", "b", "p2"), x, 200);
     m.transition("b", "b", "loop");
     m.transition("b", "c", "q");
     m.transition("c", "d", "r");
@@ -162,22 +161,45 @@ TEST(BoundedAnalyze, SelfLoopsNeitherRepeatCandidatesNorGoUnmentioned) {
     SettingsGuard settings;
     debug = true;
     AnalyzeWorkingDirectory dir;
-    const Report r = runAnalyze(*aut, 6, locationID(*aut, "d"));
-    EXPECT_EQ(r.out, "checking:a^p^b^q^c^r^d\nIIS Path:a^p^b^q^c\n"
-                     "d is not reachable under the given bound\nLP solver: GLPK\n"
-                     "Solving algorithm: Concurrent\nTotal calls: 1\n");
-    EXPECT_EQ(r.err.find("Warning: transition p2 from a to b is never taken by the check\n"
-                         "Warning: transition loop from b to b is never taken by the check\n"),
-              0u)
-        << r.err;
+    const Report r = runAnalyze(*aut, 6, locationID(*aut, "d"), false);
+    EXPECT_EQ(r.out, "checking:a^p^b^q^c^r^d\nchecking:a^p2^b^q^c^r^d\n"
+                     "d is reachable\npath:a^p2^b^q^c^r^d\nLP solver: GLPK\n"
+                     "Solving algorithm: Concurrent\nTotal calls: 2\n");
+    EXPECT_EQ(r.err, "");
 }
 
-TEST(BoundedAnalyze, NoWarningWhenEveryTransitionCanBeTaken) {
-    auto aut = chain(1);
-    SettingsGuard settings;
-    AnalyzeWorkingDirectory dir;
-    const Report r = runAnalyze(*aut, 2, locationID(*aut, "c"));
-    EXPECT_EQ(r.err.find("never taken"), std::string::npos) << r.err;
+// Loops on every location and two transitions between every two locations: every model
+// is one path array and is excluded once checked, so the search ends, with the verdict
+// that d's invariant decides.
+TEST(BoundedAnalyze, EndsWithLoopsEverywhereAndTwoTransitionsOnEveryPair) {
+    for (double need : {3.0, 100.0}) {
+        ModelBuilder m("A");
+        Variable* x = m.variable("x");
+        const std::vector<std::string> names = {"a", "b", "c", "d"};
+        for (const std::string& n : names) {
+            State& s = m.location(n, n == "a");
+            addFlow(s, x, n == "d" ? 0 : 1, n == "d" ? 0 : 1);
+            addInvariant(s, x, n == "d" ? atLeast(need) : atMost(5));
+        }
+        int label = 0;
+        for (const std::string& from : names)
+            for (const std::string& to : names)
+                for (int twice = 0; twice < 2; ++twice) {
+                    Transition& t = m.transition(from, to, "t" + std::to_string(label++));
+                    if (from == "a" || to == "a" || twice == 1)
+                        addReset(t, x, 0);
+                }
+        auto aut = m.finish();
+
+        SettingsGuard settings;
+        debug = false;
+        AnalyzeWorkingDirectory dir;
+        const Report r = runAnalyze(*aut, 5, locationID(*aut, "d"), false);
+        const std::string verdict =
+            need <= 5 ? "d is reachable\npath:" : "d is not reachable under the given bound\n";
+        EXPECT_EQ(r.out.rfind(verdict, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 // The proof step follows every verdict, learns every blocked stretch, and its answer

@@ -2,10 +2,11 @@
 //
 // A wrong infeasible subset or a wrong blocking clause silently turns "reachable" into
 // "not reachable". So for a few hundred small random automata and bounds, the verdict of
-// analyze() is compared with an answer found without SAT and without subsets: every
-// location path from the initial location to the target within the bound is checked on
+// analyze() is compared with an answer found without SAT and without subsets: every run
+// from the initial location to the target within the bound, as a sequence of transitions
+// (loops and each of several transitions between two locations included), is checked on
 // its own by the path check, and the target is reachable exactly when one of them is
-// feasible. Every witness that analyze() prints must itself be such a feasible path.
+// feasible. Every witness that analyze() prints must itself be such a feasible run.
 
 #include "bounded_test_support.h"
 
@@ -52,10 +53,14 @@ public:
         std::vector<std::pair<int, int>> edges;
         for (int i = 0; i + 1 < locations; ++i)
             edges.push_back({chain[i], chain[i + 1]});
-        for (int extra = pick(locations, 3 * locations); extra > 0; --extra) {
+        for (int extra = pick(locations, 2 * locations); extra > 0; --extra) {
             const int from = pick(0, locations - 1);
-            edges.push_back({from, chance(10) ? from : pick(0, locations - 1)});
+            edges.push_back({from, chance(25) ? from : pick(0, locations - 1)});
         }
+        // Parallel transitions, each with guards and resets of its own.
+        for (std::size_t i = 0, n = edges.size(); i < n; ++i)
+            for (int copies = chance(50) ? pick(1, 2) : 0; copies > 0; --copies)
+                edges.push_back(edges[i]);
         std::shuffle(edges.begin(), edges.end(), random);
 
         int label = 0;
@@ -104,9 +109,9 @@ private:
     std::vector<Variable*> vars;
 };
 
-// The path arrays of every location path from the initial location to the target with
-// at most `bound` transitions, the target only at the end, consecutive locations
-// different, each step by the first transition between the two locations.
+// The path arrays of every run from the initial location to the target with at most
+// `bound` transitions, the target only at the end: every outgoing transition at every
+// step, loops included.
 void enumeratePaths(Automaton& aut, int target, int bound, std::vector<int>& path,
                     std::vector<std::vector<int>>& out) {
     const int here = path.back();
@@ -116,15 +121,9 @@ void enumeratePaths(Automaton& aut, int target, int bound, std::vector<int>& pat
     }
     if (static_cast<int>(path.size()) / 2 == bound)
         return;
-    State* s = aut.searchState(here);
-    std::vector<int> seen;
-    for (Transition* t : s->nextTrans) {
-        const int next = t->toState->ID;
-        if (next == here || std::find(seen.begin(), seen.end(), next) != seen.end())
-            continue;
-        seen.push_back(next);
+    for (Transition* t : aut.searchState(here)->nextTrans) {
         path.push_back(t->ID);
-        path.push_back(next);
+        path.push_back(t->toState->ID);
         enumeratePaths(aut, target, bound, path, out);
         path.resize(path.size() - 2);
     }
@@ -135,6 +134,16 @@ void enumeratePaths(Automaton& aut, int target, int bound, std::vector<int>& pat
 int checkPath(Automaton& aut, std::vector<int> path) {
     Verification checker;
     return checker.CheckTheProblem(&aut, path.data(), static_cast<int>(path.size()));
+}
+
+// Whether a run takes a loop, or a transition other than the first between two
+// locations: a run that only a check of every transition finds.
+bool takesLoopOrLaterTransition(Automaton& aut, const std::vector<int>& path) {
+    for (std::size_t i = 1; i < path.size(); i += 2)
+        if (path[i - 1] == path[i + 1] ||
+            aut.searchTransitionByState(path[i - 1], path[i + 1])->ID != path[i])
+            return true;
+    return false;
 }
 
 // The path array of a printed witness, or an empty array when its text does not name a
@@ -162,7 +171,7 @@ std::vector<int> witnessPath(Automaton& aut, const std::string& text, int target
     for (std::size_t i = 1; i < ids.size(); i += 2) {
         Transition* t = aut.searchTransition(ids[i]);
         if (t->fromState->ID != ids[i - 1] || t->toState->ID != ids[i + 1] ||
-            ids[i - 1] == ids[i + 1] || ids[i - 1] == target)
+            ids[i - 1] == target)
             return {};
     }
     return ids;
@@ -171,42 +180,55 @@ std::vector<int> witnessPath(Automaton& aut, const std::string& text, int target
 TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
     SettingsGuard settings;
     debug = false;
-    int cases = 0, reachable = 0, unreachable = 0, withBlocking = 0;
+    const int largestBound = 5;
+    int cases = 0, reachable = 0, unreachable = 0, withBlocking = 0, onlyByChoice = 0, proved = 0;
 
-    for (unsigned seed = 1; seed <= 90; ++seed) {
-        for (int bound = 1; bound <= 5; ++bound) {
-            RandomAutomaton generator(seed);
-            auto aut = generator.make();
-            const int locations = static_cast<int>(aut->stateList.size());
-            const int target = generator.chance(5) ? 0 : generator.pick(1, locations - 1);
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        RandomAutomaton generator(seed);
+        auto aut = generator.make();
+        const int locations = static_cast<int>(aut->stateList.size());
+        const int target = generator.chance(5) ? 0 : generator.pick(1, locations - 1);
+        const std::string name = aut->getNodeName(target);
+
+        // The fewest transitions of a feasible run, and of one that takes neither a loop
+        // nor a later transition; largestBound + 1 when there is none.
+        std::vector<std::vector<int>> paths;
+        std::vector<int> start = {0};
+        enumeratePaths(*aut, target, largestBound, start, paths);
+        int shortest = largestBound + 1, shortestPlain = largestBound + 1;
+        for (const std::vector<int>& p : paths) {
+            const int answer = checkPath(*aut, p);
+            ASSERT_NE(answer, 2) << "the generator made an unusable path, seed " << seed;
+            const int steps = static_cast<int>(p.size()) / 2;
+            if (answer != 0)
+                continue;
+            shortest = std::min(shortest, steps);
+            if (!takesLoopOrLaterTransition(*aut, p))
+                shortestPlain = std::min(shortestPlain, steps);
+        }
+
+        for (int bound = 1; bound <= largestBound; ++bound) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " bound " + std::to_string(bound) +
-                         " target " + aut->getNodeName(target));
-
-            std::vector<std::vector<int>> paths;
-            std::vector<int> start = {0};
-            enumeratePaths(*aut, target, bound, start, paths);
-            bool expected = false;
-            for (const std::vector<int>& p : paths) {
-                const int answer = checkPath(*aut, p);
-                ASSERT_NE(answer, 2) << "the generator made an unusable path";
-                expected = expected || answer == 0;
-            }
+                         " target " + name);
+            const bool expected = shortest <= bound;
 
             std::string out;
             {
                 AnalyzeWorkingDirectory dir;
-                // no proof step: nothing here depends on it
-                out = runAnalyze(*aut, bound, target, false).out;
+                std::filesystem::create_directory(dir.path() + "/proof");
+                std::filesystem::create_symlink(VELKOR_NUSMV_STANDIN, dir.path() + "/NuSMV");
+                out = runAnalyze(*aut, bound, target).out;
             }
             std::istringstream lines(out);
             std::string verdict, second;
             std::getline(lines, verdict);
             std::getline(lines, second);
-            const std::string name = aut->getNodeName(target);
 
             ++cases;
             if (expected) {
                 ++reachable;
+                if (shortestPlain > bound)
+                    ++onlyByChoice;
                 ASSERT_EQ(verdict, name + " is reachable") << out;
                 ASSERT_EQ(second.rfind("path:", 0), 0u) << out;
                 const std::vector<int> witness = witnessPath(*aut, second.substr(5), target, bound);
@@ -216,18 +238,29 @@ TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
                 ++unreachable;
                 ASSERT_EQ(verdict, name + " is not reachable under the given bound") << out;
             }
+            // The proof step speaks of every depth: a target that some run reaches must
+            // never be called unreachable in general.
+            if (out.find("The target location is not reachable in general!") != std::string::npos) {
+                ++proved;
+                ASSERT_GT(shortest, largestBound) << out;
+            }
             const int calls = std::stoi(out.substr(out.rfind("Total calls: ") + 13));
             if (calls > (expected ? 1 : 0))
                 ++withBlocking; // some check was infeasible and blocked
         }
     }
-    // The generator must keep producing both verdicts and searches that block.
-    EXPECT_EQ(cases, 450);
-    EXPECT_GE(reachable, 100);
-    EXPECT_GE(unreachable, 100);
-    EXPECT_GE(withBlocking, 100);
-    std::cout << cases << " cases: " << reachable << " reachable, " << unreachable
-              << " not reachable, " << withBlocking << " with an infeasible check\n";
+    // The generator must keep producing both verdicts, searches that block, targets that
+    // only a loop or a later transition reaches, and proofs.
+    EXPECT_EQ(cases, 600);
+    EXPECT_GE(reachable, 150);
+    EXPECT_GE(unreachable, 150);
+    EXPECT_GE(withBlocking, 150);
+    EXPECT_GE(onlyByChoice, 30);
+    EXPECT_GE(proved, 30);
+    std::cout << cases << " cases: " << reachable << " reachable (" << onlyByChoice
+              << " only through a loop or a later transition), " << unreachable
+              << " not reachable, " << withBlocking << " with an infeasible check, " << proved
+              << " proved unreachable in general\n";
 }
 
 } // namespace

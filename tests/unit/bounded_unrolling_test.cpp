@@ -145,14 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "c",
                       "b",
                       [](const Literals& l) { return staying(l, "b"); }},
+        SuccessorCase{"a loop is a successor like any other",
+                      {"a", "b", "c"},
+                      {{"a", "b", "t1"}, {"b", "b", "loop"}, {"b", "c", "t2"}},
+                      "c",
+                      "b",
+                      [](const Literals& l) {
+                          return Clauses{{l.neg("b", 0), l.pos("b", 1), l.pos("c", 1)},
+                                         {l.neg("b", 1), l.pos("b", 2), l.pos("c", 2)}};
+                      }},
         SuccessorCase{
-            "a transition to itself gives no literal beside others",
+            "the initial location's own loop is no successor at the first step only",
             {"a", "b", "c"},
             {{"a", "a", "loop"}, {"a", "b", "t1"}},
             "c",
             "a",
             [](const Literals& l) {
-                return Clauses{{l.neg("a", 0), l.pos("b", 1)}, {l.neg("a", 1), l.pos("b", 2)}};
+                return Clauses{{l.neg("a", 0), l.pos("b", 1)},
+                               {l.neg("a", 1), l.pos("a", 2), l.pos("b", 2)}};
             }}));
 
 TEST(BoundedUnrolling, InitialLocationListedLastComesFirstInEachStep) {
@@ -189,12 +199,19 @@ TEST(BoundedUnrolling, EncodeAndDecodeAreInverse) {
 
 // Path arrays from step arrays: runs merged, the first transition between two
 // locations taken, the whole step array used.
-TEST(BoundedUnrolling, PathArraysMergeRunsAndTakeTheFirstTransition) {
-    auto aut = graph({"a", "b", "c"},
-                     {{"a", "b", "p"}, {"a", "b", "p2"}, {"b", "c", "q"}, {"b", "a", "r"}});
-    const int a = 0, b = 1, c = 2;
-    const int p = aut->searchTransition("p")->ID, q = aut->searchTransition("q")->ID,
-              r = aut->searchTransition("r")->ID;
+// Repeated steps merge only where the unrolling forces the stay (the target, a location
+// without transitions); a step through a loop is a path position of its own.
+TEST(BoundedUnrolling, PathArraysMergeForcedStaysAndTakeTheFirstTransition) {
+    auto aut = graph({"a", "b", "c", "d"}, {{"a", "b", "p"},
+                                            {"a", "b", "p2"},
+                                            {"b", "c", "q"},
+                                            {"b", "a", "r"},
+                                            {"b", "b", "loop"},
+                                            {"b", "b", "loop2"},
+                                            {"a", "d", "s"}});
+    const int a = 0, b = 1, c = 2, d = 3;
+    auto id = [&](const char* label) { return aut->searchTransition(label)->ID; };
+    const int p = id("p"), q = id("q"), r = id("r"), loop = id("loop"), s = id("s");
     BoundedVerification check(aut.get(), 4, c);
     struct Case {
         std::vector<int> steps, path;
@@ -202,8 +219,9 @@ TEST(BoundedUnrolling, PathArraysMergeRunsAndTakeTheFirstTransition) {
     const std::vector<Case> cases = {
         {{a, b, c, c, c}, {a, p, b, q, c}},
         {{a, b, a, b, c}, {a, p, b, r, a, p, b, q, c}}, // 2*bound+1 entries
-        {{a, a, a, a, a}, {a}},
-        {{a, b, b, c, c}, {a, p, b, q, c}},
+        {{a, b, b, c, c}, {a, p, b, loop, b, q, c}},
+        {{a, b, b, b, c}, {a, p, b, loop, b, loop, b, q, c}},
+        {{a, d, d, d, d}, {a, s, d}},
     };
     for (const Case& k : cases)
         EXPECT_EQ(Access::pathArray(check, k.steps), k.path);
