@@ -12,6 +12,17 @@
                                         so no route can leave the last stage towards the
                                         target, which needs a level of 1. The target lies
                                         L+1 steps away.
+  gen_models.py disjunction N safe|unsafe
+                                        N stages in a row; each is left by one of three
+                                        parallel transitions whose guards together say
+                                        "x >= 5 or x >= 3 or 1 <= x <= 2", and only the
+                                        last can be taken (x <= 2 in every stage). The
+                                        target asks for y >= N (unsafe: reachable in N+1
+                                        steps) or y >= 3N (safe: more time than the stages
+                                        allow).
+  gen_models.py clockloop K             x must reach K while the clock y stays at most 1,
+                                        so the loop that resets y must be taken K-1 times:
+                                        the target lies K+1 steps away.
 """
 
 import itertools
@@ -112,11 +123,52 @@ def ladder(stages):
     return "\n".join(lines) + "\n"
 
 
+def disjunction(n, safe):
+    need = 3 * n if safe else n
+    lines = [f"// {n} stages, each left by one of three guards; the target needs y >= {need}.",
+             "automaton disjunction",
+             "var: x, y;",
+             "loc start: while true wait { x' == 0 & y' == 0 }",
+             "    when true sync begin do { x' := 0 & y' := 0 } goto s1;"]
+    for k in range(1, n + 1):
+        lines.append(f"loc s{k}: while x <= 2 wait {{ x' == 1 & y' == 1 }}")
+        if k < n:
+            for j, guard in enumerate(("x >= 5", "x >= 3", "1 <= x <= 2"), start=1):
+                lines.append(f"    when {guard} sync or{j} do {{ x' := 0 }} goto s{k + 1};")
+        else:
+            lines.append(f"    when y >= {need} sync done goto goal;")
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }",
+              "initially: start;",
+              "end",
+              "forbidden = disjunction.{goal};"]
+    return "\n".join(lines) + "\n"
+
+
+def clockloop(k):
+    return "\n".join([
+        f"// x must reach {k} while y, reset by the loop tick, stays at most 1.",
+        "automaton clockloop",
+        "var: x, y;",
+        "loc start: while true wait { x' == 0 & y' == 0 }",
+        "    when true sync begin do { x' := 0 & y' := 0 } goto run;",
+        "loc run: while y <= 1 wait { x' == 1 & y' == 1 }",
+        "    when true sync tick do { y' := 0 } goto run;",
+        f"    when x >= {k} sync done goto goal;",
+        "loc goal: while true wait { x' == 0 & y' == 0 }",
+        "initially: start;",
+        "end",
+        "forbidden = clockloop.{goal};"]) + "\n"
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "fischer" and argv[3] in ("safe", "unsafe"):
         sys.stdout.write(fischer(int(argv[2]), argv[3] == "safe"))
     elif len(argv) == 3 and argv[1] == "ladder" and int(argv[2]) >= 3:
         sys.stdout.write(ladder(int(argv[2])))
+    elif len(argv) == 4 and argv[1] == "disjunction" and argv[3] in ("safe", "unsafe"):
+        sys.stdout.write(disjunction(int(argv[2]), argv[3] == "safe"))
+    elif len(argv) == 3 and argv[1] == "clockloop" and int(argv[2]) >= 1:
+        sys.stdout.write(clockloop(int(argv[2])))
     else:
         sys.stderr.write(__doc__)
         return 2
