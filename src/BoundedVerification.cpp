@@ -43,7 +43,9 @@ void handOver(Minisat::Solver& solver, Minisat::vec<Minisat::Lit>& clause,
 
 BoundedVerification::BoundedVerification(Automaton* aut, int bound, int target)
     : automaton(aut), bound(bound), traversedPath(nullptr), call_lp(0), target(target),
-      stNum(static_cast<int>(aut->stateList.size())), LTL_proof(aut, target) {}
+      stNum(static_cast<int>(aut->stateList.size())),
+      solverMemory(std::make_unique<Minisat::Solver>()), solver(*solverMemory),
+      LTL_proof(aut, target) {}
 
 int BoundedVerification::getCall_lp() {
     return call_lp;
@@ -274,6 +276,10 @@ bool BoundedVerification::analyze() {
         }
     }
 
+    // Nothing needs the unrolling once the search is over, and the proof step may need
+    // its memory.
+    solverMemory.reset();
+
     const std::string name = automaton->getNodeName(target);
     if (result == 0)
         std::cout << name << " is reachable\npath:" << reachPath << '\n';
@@ -285,7 +291,13 @@ bool BoundedVerification::analyze() {
               << "Solving algorithm: " << getAlgorithm() << '\n'
               << "Total calls: " << call_lp << std::endl;
 
-    if (proof && LTL_proof.proof())
-        std::cout << "The target location is not reachable in general!" << std::endl;
+    if (!proof)
+        return true;
+    try {
+        if (LTL_proof.proof())
+            std::cout << "The target location is not reachable in general!" << std::endl;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Error: out of memory in the proof step" << std::endl;
+    }
     return true;
 }

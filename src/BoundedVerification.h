@@ -5,6 +5,7 @@
 #include "Verification.h"
 #include "nusmv.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@
 // path has been checked, so the search ends after finitely many checks.
 //
 // analyze() prints the verdict and the statistics on standard output, then runs the
-// proof step of the proof back end, which receives every forbidden stretch.
+// proof step of the proof back end, which receives every forbidden stretch. Running out
+// of memory, in the search or in the proof step, is reported on the error stream and
+// ends that part; analyze() still returns normally.
 class BoundedVerification : public Verification {
 private:
     Automaton* automaton;   // numbered model; not owned
@@ -46,8 +49,12 @@ private:
     int call_lp;            // path checks made so far
     int target;             // ID of the target location
     int stNum;              // number of locations
-    Minisat::Solver solver; // the unrolling and, later, the blocking clauses
-    nusmv LTL_proof;        // proof back end
+    // The unrolling and, later, the blocking clauses. `solver` refers to the solver that
+    // `solverMemory` owns; analyze() releases it once the search is over, so that the
+    // proof step has its memory, and nothing uses `solver` after that.
+    std::unique_ptr<Minisat::Solver> solverMemory;
+    Minisat::Solver& solver;
+    nusmv LTL_proof; // proof back end
 
 public:
     BoundedVerification(Automaton* aut, int bound, int target);
