@@ -44,7 +44,9 @@ void handOver(Minisat::Solver& solver, Minisat::vec<Minisat::Lit>& clause,
 
 BoundedVerification::BoundedVerification(Automaton* aut, int bound, int target)
     : automaton(aut), bound(bound), traversedPath(nullptr), call_lp(0), target(target),
-      stNum(static_cast<int>(aut->stateList.size())), LTL_proof(aut, target) {}
+      stNum(static_cast<int>(aut->stateList.size())),
+      solver(std::make_unique<Minisat::Solver>()),
+      LTL_proof(aut, target) {}
 
 int BoundedVerification::getCall_lp() {
     return call_lp;
@@ -68,20 +70,20 @@ void BoundedVerification::decode(int code, int* array) {
 void BoundedVerification::encodeGraph() {
     const int lastVariable = (bound + 1) * stNum;
     for (int v = 0; v <= lastVariable; ++v)
-        solver.newVar();
+        solver->newVar();
 
     Minisat::vec<Minisat::Lit> clause;
 
     // Step 0: the initial location only.
     for (const State& s : automaton->stateList)
-        handOver(solver, clause,
+        handOver(*solver, clause,
                  {s.isInitial ? positive(encode(s.ID, 0)) : negative(encode(s.ID, 0))});
 
     // At most one location per step, pairwise.
     for (int k = 0; k <= bound; ++k)
         for (auto s = automaton->stateList.begin(); s != automaton->stateList.end(); ++s)
             for (auto other = std::next(s); other != automaton->stateList.end(); ++other)
-                handOver(solver, clause,
+                handOver(*solver, clause,
                          {negative(encode(s->ID, k)), negative(encode(other->ID, k))});
 
     // Successors: one literal per outgoing transition, a transition to the location itself
@@ -101,7 +103,7 @@ void BoundedVerification::encodeGraph() {
             const std::vector<int>& next =
                 k == 1 && s.isInitial ? firstStepSuccessors : successors;
             if (next.empty()) {
-                handOver(solver, clause,
+                handOver(*solver, clause,
                          {negative(encode(s.ID, k - 1)), positive(encode(s.ID, k))});
                 continue;
             }
@@ -109,7 +111,7 @@ void BoundedVerification::encodeGraph() {
             clause.push(negative(encode(s.ID, k - 1)));
             for (int location : next)
                 clause.push(positive(encode(location, k)));
-            handOver(solver, clause);
+            handOver(*solver, clause);
         }
     }
 
@@ -117,7 +119,7 @@ void BoundedVerification::encodeGraph() {
     clause.clear();
     for (int k = 0; k <= bound; ++k)
         clause.push(positive(encode(target, k)));
-    handOver(solver, clause);
+    handOver(*solver, clause);
 }
 
 bool BoundedVerification::staysPut(int location) {
@@ -170,7 +172,7 @@ void BoundedVerification::addConstraint(int* patharray, int step) {
         clause.clear();
         for (int j = 0; j < count; ++j)
             clause.push(negative(encode(locations[j], shift + j)));
-        handOver(solver, clause);
+        handOver(*solver, clause);
     }
 }
 
@@ -184,9 +186,9 @@ int BoundedVerification::SatTraverse() {
         if (asyn_interrupt)
             return 1;
         for (;;) {
-            if (!solver.simplify())
+            if (!solver->simplify())
                 return 1;
-            if (!solver.solve(positive(encode(target, depth))))
+            if (!solver->solve(positive(encode(target, depth))))
                 break;
 
             // Every model puts the automaton in exactly one location per step, so the
@@ -194,7 +196,7 @@ int BoundedVerification::SatTraverse() {
             int stepAndLocation[2];
             for (int first = 1; first <= lastVariable; first += stNum)
                 for (int v = first; v < first + stNum; ++v) {
-                    if (solver.model[v] != isTrue)
+                    if (solver->model[v] != isTrue)
                         continue;
                     decode(v, stepAndLocation);
                     steps[stepAndLocation[0]] = stepAndLocation[1];
@@ -284,6 +286,10 @@ bool BoundedVerification::analyze() {
         }
     }
 
+    // Nothing needs the unrolling once the search is over, and the proof step may need
+    // its memory.
+    solver.reset();
+
     const std::string name = automaton->getNodeName(target);
     if (result == 0)
         std::cout << name << " is reachable\npath:" << reachPath << '\n';
@@ -295,7 +301,13 @@ bool BoundedVerification::analyze() {
               << "Solving algorithm: " << getAlgorithm() << '\n'
               << "Total calls: " << call_lp << std::endl;
 
-    if (proof && LTL_proof.proof())
-        std::cout << "The target location is not reachable in general!" << std::endl;
+    if (!proof)
+        return true;
+    try {
+        if (LTL_proof.proof())
+            std::cout << "The target location is not reachable in general!" << std::endl;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Error: out of memory in the proof step" << std::endl;
+    }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Verification.h"
 #include "nusmv.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@
 // checks.
 //
 // analyze() prints the verdict and the statistics on standard output, then runs the
-// proof step of the proof back end, which receives every forbidden stretch.
+// proof step of the proof back end, which receives every forbidden stretch. Running out
+// of memory, in the search or in the proof step, is reported on the error stream and
+// ends that part; analyze() still returns normally.
 class BoundedVerification : public Verification {
 private:
     Automaton* automaton;   // numbered model; not owned
@@ -49,8 +52,10 @@ private:
     int call_lp;            // path checks made so far
     int target;             // ID of the target location
     int stNum;              // number of locations
-    Minisat::Solver solver; // the unrolling and, later, the blocking clauses
-    nusmv LTL_proof;        // proof back end
+    // The unrolling and, later, the blocking clauses; analyze() releases the solver once
+    // the search is over, so that the proof step has its memory.
+    std::unique_ptr<Minisat::Solver> solver;
+    nusmv LTL_proof; // proof back end
 
 public:
     BoundedVerification(Automaton* aut, int bound, int target);

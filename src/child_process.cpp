@@ -24,12 +24,6 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
 
     int get() const { return fd_; }
-    // Hands the descriptor over; it is no longer closed here.
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
     void close() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -53,72 +47,111 @@ int above_standard_descriptors(int fd) {
     return moved;
 }
 
-// Starts `program` with `stdout_fd` as its standard output. Answers 0 or an errno value.
-int spawn(const std::string& program, const std::vector<std::string>& arguments, int stdout_fd,
-          pid_t& pid) {
+// Opens `path` for writing, created or emptied, close-on-exec and above the standard
+// descriptors. Answers -1 with errno set when it cannot.
+int open_for_output(const std::string& path) {
+    return above_standard_descriptors(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+// The file actions and attributes of one posix_spawn, released however the start ends.
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        error_ = posix_spawn_file_actions_init(&actions_);
+        if (error_ != 0)
+            return;
+        actions_ready_ = true;
+        error_ = posix_spawnattr_init(&attributes_);
+        attributes_ready_ = error_ == 0;
+    }
+    ~SpawnSetup() {
+        if (attributes_ready_)
+            posix_spawnattr_destroy(&attributes_);
+        if (actions_ready_)
+            posix_spawn_file_actions_destroy(&actions_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // Each step is skipped once one has failed; error() tells the first failure.
+    void dup(int fd, int onto) {
+        if (error_ == 0)
+            error_ = posix_spawn_file_actions_adddup2(&actions_, fd, onto);
+    }
+    void open_null_input() {
+        if (error_ == 0)
+            error_ = posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
+                                                      O_RDONLY, 0);
+    }
+    void change_directory(const std::string& path) {
+        if (error_ == 0)
+            error_ = posix_spawn_file_actions_addchdir_np(&actions_, path.c_str());
+    }
+    void default_sigpipe() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGPIPE);
+        if (error_ == 0)
+            error_ = posix_spawnattr_setsigdefault(&attributes_, &signals);
+        if (error_ == 0)
+            error_ = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+    }
+    int error() const { return error_; }
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+    bool actions_ready_ = false;
+    bool attributes_ready_ = false;
+    int error_ = 0;
+};
+
+// Starts `program` with `stdout_fd` as its standard output and, when not negative,
+// `stderr_fd` as its error stream. Answers 0 or an errno value.
+int spawn(const std::string& program, const std::vector<std::string>& arguments,
+          const ChildOptions& options, int stdout_fd, int stderr_fd, pid_t& pid) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    int error = posix_spawn_file_actions_init(&actions);
-    if (error != 0)
-        return error;
-    posix_spawnattr_t attributes;
-    error = posix_spawnattr_init(&attributes);
-    if (error != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return error;
-    }
+    SpawnSetup setup;
+    if (options.null_input)
+        setup.open_null_input();
+    setup.dup(stdout_fd, STDOUT_FILENO);
+    if (stderr_fd >= 0)
+        setup.dup(stderr_fd, STDERR_FILENO);
+    if (!options.working_directory.empty())
+        setup.change_directory(options.working_directory);
+    setup.default_sigpipe();
+    if (setup.error() != 0)
+        return setup.error();
 
-    sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    error = posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
-    if (error == 0)
-        error = posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    if (error == 0)
-        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    if (error == 0) {
-        // What we printed so far comes before anything the child writes to the error stream.
-        std::cout.flush();
-        std::fflush(stdout);
-        error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error;
+    // What we printed so far comes before anything the child writes.
+    std::cout.flush();
+    std::fflush(stdout);
+    const auto start = options.search_path ? posix_spawnp : posix_spawn;
+    return start(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
 }
 
-void wait_for(pid_t pid) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+// Waits for the child and notes how it ended.
+void wait_for(pid_t pid, ChildRun& run) {
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited != pid)
+        return;
+    if (WIFEXITED(status))
+        run.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
 }
-
-// A started child and the read end of its output pipe. Finishing closes the pipe before
-// it waits, so a child blocked on a full pipe gets SIGPIPE instead of waiting for us.
-class PipedChild {
-public:
-    PipedChild(pid_t pid, int read_fd) : pid_(pid), output_(read_fd) {}
-    ~PipedChild() { finish(); }
-    PipedChild(const PipedChild&) = delete;
-    PipedChild& operator=(const PipedChild&) = delete;
-
-    int output() const { return output_.get(); }
-    void finish() {
-        output_.close();
-        if (pid_ > 0)
-            wait_for(pid_);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_;
-    Descriptor output_;
-};
 
 // Hands the output to `reader` in pieces until it ends or the reader declines.
 void read_pieces(int fd, const ChildOutputReader& reader) {
@@ -150,6 +183,13 @@ ChildRun failed(ChildRun::Failure failure, int error) {
     return run;
 }
 
+// The error file of ChildOptions::into_file, opened before the start; otherwise none.
+Descriptor open_error_file(const ChildOptions& options) {
+    if (options.errors != ChildOptions::into_file)
+        return Descriptor();
+    return Descriptor(open_for_output(options.error_path));
+}
+
 } // namespace
 
 std::string ChildRun::reason() const {
@@ -158,7 +198,11 @@ std::string ChildRun::reason() const {
 
 ChildRun run_child_reading_output(const std::string& program,
                                   const std::vector<std::string>& arguments,
-                                  const ChildOutputReader& reader) {
+                                  const ChildOutputReader& reader, const ChildOptions& options) {
+    Descriptor error_file = open_error_file(options);
+    if (options.errors == ChildOptions::into_file && error_file.get() < 0)
+        return failed(ChildRun::output_file, errno);
+
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return failed(ChildRun::start, errno);
@@ -171,33 +215,42 @@ ChildRun run_child_reading_output(const std::string& program,
     if (write_end.get() < 0)
         return failed(ChildRun::start, write_error);
 
+    const int stderr_fd =
+        options.errors == ChildOptions::with_output ? write_end.get() : error_file.get();
     pid_t pid = -1;
-    const int error = spawn(program, arguments, write_end.get(), pid);
+    const int error = spawn(program, arguments, options, write_end.get(), stderr_fd, pid);
     // Only the child may hold the write end, or the output would never end.
     write_end.close();
+    error_file.close();
     if (error != 0)
         return failed(ChildRun::start, error);
 
-    PipedChild child(pid, read_end.release());
-    read_pieces(child.output(), reader);
-    child.finish();
-    return ChildRun();
+    read_pieces(read_end.get(), reader);
+    // Closed before the wait: a child blocked on a full pipe gets SIGPIPE instead.
+    read_end.close();
+    ChildRun run;
+    wait_for(pid, run);
+    return run;
 }
 
 ChildRun run_child_into_file(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& output_path) {
-    const int fd = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return failed(ChildRun::output_file, errno);
-    Descriptor output(above_standard_descriptors(fd));
+                             const std::string& output_path, const ChildOptions& options) {
+    Descriptor output(open_for_output(output_path));
     if (output.get() < 0)
         return failed(ChildRun::output_file, errno);
+    Descriptor error_file = open_error_file(options);
+    if (options.errors == ChildOptions::into_file && error_file.get() < 0)
+        return failed(ChildRun::output_file, errno);
 
+    const int stderr_fd =
+        options.errors == ChildOptions::with_output ? output.get() : error_file.get();
     pid_t pid = -1;
-    const int error = spawn(program, arguments, output.get(), pid);
+    const int error = spawn(program, arguments, options, output.get(), stderr_fd, pid);
     output.close();
+    error_file.close();
     if (error != 0)
         return failed(ChildRun::start, error);
-    wait_for(pid);
-    return ChildRun();
+    ChildRun run;
+    wait_for(pid, run);
+    return run;
 }

@@ -83,13 +83,17 @@ std::string smv_model(const Automaton& aut, const std::vector<std::string>& form
 
 } // namespace
 
+bool nusmv::write_model_file() {
+    return smv_write_model_file(get_file_name(), smv_model(*aut, IIS_path, target));
+}
+
 void nusmv::dump_file() {
-    smv_write_model_file(get_file_name(), smv_model(*aut, IIS_path, target));
+    write_model_file();
 }
 
 bool nusmv::proof() {
     // Without a model file the checker would only report an error: do not start it.
-    if (!smv_write_model_file(get_file_name(), smv_model(*aut, IIS_path, target)))
+    if (!write_model_file())
         return false;
     const std::string directory = read_working_directory();
     const std::string model_path = get_file_name();

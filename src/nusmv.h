@@ -31,6 +31,9 @@ private:
     std::string get_file_name();
     // <working dir>/proof/<automaton>.aig (velkor-iimc only).
     std::string get_file_name2();
+    // Writes the proof model file; false, said on the error stream, when it cannot be
+    // opened. Each program has its own body.
+    bool write_model_file();
 
 public:
     // `target` is the target location's ID in the automaton's ID space.
@@ -41,7 +44,8 @@ public:
     // Writes the proof model file.
     void dump_file();
     // Writes the model file, runs the checker on it; true when the target is shown
-    // unreachable at any depth.
+    // unreachable at any depth. When the model file cannot be written, no outside
+    // program runs and the answer is false.
     bool proof();
 };
 

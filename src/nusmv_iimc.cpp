@@ -50,7 +50,7 @@ std::string onehot_model(const Automaton& aut, const std::vector<std::string>& f
 
 } // namespace
 
-void execute_cmd(const std::string& program, const std::vector<std::string>& arguments) {
+ChildRun execute_cmd(const std::string& program, const std::vector<std::string>& arguments) {
     const ChildRun run = run_child_reading_output(program, arguments, [](const std::string& piece) {
         std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         std::cout.flush();
@@ -58,27 +58,36 @@ void execute_cmd(const std::string& program, const std::vector<std::string>& arg
     });
     if (!run.ran())
         std::cerr << "Warning: cannot run " << program << ": " << run.reason() << std::endl;
+    return run;
 }
 
-void execute_cmd(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& output_file) {
+ChildRun execute_cmd(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& output_file) {
     const ChildRun run = run_child_into_file(program, arguments, output_file);
     if (run.failure == ChildRun::output_file)
         std::cerr << "Warning: cannot write " << output_file << ": " << run.reason() << std::endl;
     else if (!run.ran())
         std::cerr << "Warning: cannot run " << program << ": " << run.reason() << std::endl;
+    return run;
 }
 
 std::string nusmv::get_file_name2() {
     return read_working_directory() + "/" + dirpath + "/" + aut->automatonName + ".aig";
 }
 
+bool nusmv::write_model_file() {
+    return smv_write_model_file(get_file_name(), onehot_model(*aut, IIS_path, target));
+}
+
 void nusmv::dump_file() {
-    smv_write_model_file(get_file_name(), onehot_model(*aut, IIS_path, target));
+    write_model_file();
 }
 
 bool nusmv::proof() {
-    dump_file();
+    // The tools would work on the files of an earlier run, and the checker's digit would
+    // read as a verdict about this model: without a model file of its own, nothing runs.
+    if (!write_model_file())
+        return false;
     const std::string directory = read_working_directory();
     std::string circuit = get_file_name2();
     const std::string model = get_file_name();
@@ -87,7 +96,9 @@ bool nusmv::proof() {
     const std::string ltl_translator = directory + "/ltl2smv";
     std::cout << translator << " -L " << ltl_translator << " " << model << " >" << circuit
               << std::endl;
-    execute_cmd(translator, {"-L", ltl_translator, model}, circuit);
+    if (execute_cmd(translator, {"-L", ltl_translator, model}, circuit).failure ==
+        ChildRun::output_file)
+        return false; // the circuit on disk is not this model's
 
     // The checker's verdict is the user's to read; the legend says how.
     circuit = get_file_name2();

@@ -8,11 +8,15 @@
 #include "general.h"
 #include "reader.h"
 #include "settings.h"
+#ifndef VELKOR_IIMC
+#include "usage_texts.h"
+#endif
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -34,8 +38,8 @@ void help_message() {
     std::cout << " -help  more information:" << std::endl;
     std::cout << std::endl;
 #ifndef VELKOR_IIMC
-    std::cout << "For further information visit: " << VELKOR_WEB_PAGE << std::endl;
-    std::cout << "or contact " << VELKOR_CONTACT << std::endl;
+    std::cout << "For further information visit: " << velkor_web_page << std::endl;
+    std::cout << "or contact " << velkor_contact << std::endl;
 #endif
     std::cout << std::endl;
 }
@@ -90,10 +94,11 @@ int read_bound(const char* text) {
 }
 
 // Reads the model file, which runs the check. A file that cannot be opened is reported and
-// the walk goes on.
+// the walk goes on. The file is opened close-on-exec: the proof step's outside programs
+// run while it is open and have no business with it.
 void run_check(const std::string& file_name) {
     message(2000, "Parsing file " + file_name + ".");
-    FILE* model = std::fopen(file_name.c_str(), "r");
+    FILE* model = std::fopen(file_name.c_str(), "re");
     if (model == nullptr) {
         std::cerr << "*** Error opening `" << file_name << "' ***" << std::endl;
         return;
@@ -141,6 +146,12 @@ int main(int argc, char** argv) {
         help_message();
         return 1;
     }
-    process_flags(argc, argv);
+    try {
+        process_flags(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The check and the proof step handle their own; this is the model reader's.
+        std::cerr << "Error: out of memory while reading the model file" << std::endl;
+        return 2;
+    }
     return 0;
 }

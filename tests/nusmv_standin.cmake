@@ -9,6 +9,6 @@ target_link_libraries(nusmv_standin_tests PRIVATE velkor_nusmv_standin_core velk
 target_compile_definitions(nusmv_standin_tests PRIVATE
     VELKOR_SMV_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures/smv")
 velkor_test_runs(nusmv_standin_tests VELKOR_NUSMV_STANDIN velkor-nusmv)
-gtest_discover_tests(nusmv_standin_tests DISCOVERY_MODE PRE_TEST)
+velkor_discover_tests(nusmv_standin_tests)
 
 velkor_test_runs(velkor_unit_tests VELKOR_NUSMV_STANDIN velkor-nusmv)

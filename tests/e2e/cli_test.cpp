@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/run_program.h"
 #include "support/scratch_directory.h"
+#include "usage_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,13 @@ std::string parsing(const std::string& file) {
     return heading("Parsing file " + file + ".");
 }
 
-const std::string kUsage = "Usage: velkor [OPTIONS] <filename> <bound>\n"
-                           "\n"
-                           "Command line options:\n"
-                           " -help  more information:\n"
-                           "\n"
-                           "For further information visit: " VELKOR_WEB_PAGE "\n"
-                           "or contact " VELKOR_CONTACT "\n"
-                           "\n";
+const std::string kUsage = std::string("Usage: velkor [OPTIONS] <filename> <bound>\n"
+                                       "\n"
+                                       "Command line options:\n"
+                                       " -help  more information:\n"
+                                       "\n"
+                                       "For further information visit: ") +
+                           velkor_web_page + "\nor contact " + velkor_contact + "\n\n";
 
 const std::string kHelp = "velkor - bounded reachability checker for linear hybrid automata\n"
                           "\n"
@@ -470,7 +470,6 @@ TEST(Matches, WildcardPieces) {
     EXPECT_FALSE(matches("ab{any}b", "ab"));
 }
 
-#ifdef VELKOR_IIMC_PROGRAM
 // velkor-iimc names no web page and no contact, so its usage text ends in two empty lines.
 TEST(CliIimc, UsageTextWithoutWebPageAndContact) {
     ScratchDirectory dir;
@@ -484,6 +483,5 @@ TEST(CliIimc, UsageTextWithoutWebPageAndContact) {
                        "\n");
     EXPECT_EQ(run.err, "");
 }
-#endif
 
 } // namespace

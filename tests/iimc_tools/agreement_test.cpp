@@ -13,7 +13,6 @@ namespace {
 
 using test_support::write_file;
 
-#ifdef VELKOR_NUSMV
 // "is true" / "is false" from the NuSMV stand-in's verdict line; "" when there is none.
 std::string nusmv_verdict(const Skeleton& s) {
     ScratchDirectory dir;
@@ -28,7 +27,6 @@ std::string nusmv_verdict(const Skeleton& s) {
     }
     return "";
 }
-#endif
 
 // Each seed is one batch of random skeletons; the batches run as separate tests.
 class ToolsAgreement : public testing::TestWithParam<unsigned> {};
@@ -46,9 +44,7 @@ TEST_P(ToolsAgreement, RandomSkeletons) {
         ASSERT_EQ(run.translator_status, 0) << run.translator_err;
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(first_line(run.out), expected ? "0" : "1");
-#ifdef VELKOR_NUSMV
         EXPECT_EQ(nusmv_verdict(s), expected ? "is true" : "is false");
-#endif
     }
     // The generator must give both answers often enough for the comparison to mean much.
     EXPECT_GE(holds, 5);

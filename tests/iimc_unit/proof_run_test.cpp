@@ -1,5 +1,5 @@
 // The proof step of velkor-iimc with fake outside tools: what it prints, what it runs,
-// in which order, and that it goes on when something is missing.
+// in which order, and what it does when something is missing.
 #include "support/proof_back_end.h"
 
 namespace {
@@ -119,18 +119,15 @@ TEST_F(IimcProofRun, MissingChecker) {
     EXPECT_EQ(p.out, command_line() + "\n" + legend);
 }
 
-TEST_F(IimcProofRun, MissingProofDirectoryIsReportedAndTheStepGoesOn) {
+TEST_F(IimcProofRun, MissingProofDirectoryIsReportedAndNoToolRuns) {
     fs::remove_all("proof");
     Printed p = run_proof();
     EXPECT_FALSE(p.answer);
-    const std::string d = here_.string();
-    EXPECT_EQ(p.err, "Warning: cannot write the proof model file " + d +
-                         "/proof/A.smv: No such file or directory\n"
-                         "Warning: cannot write " +
-                         d + "/proof/A.aig: No such file or directory\n");
-    // The checker still runs, on a file that is not there.
-    EXPECT_EQ(read_file("iimc.args"), "1\n" + d + "/proof/A.aig\n");
-    EXPECT_EQ(p.out, command_line() + "0\n\n" + legend);
+    EXPECT_EQ(p.err, "Warning: cannot write the proof model file " + here_.string() +
+                         "/proof/A.smv: No such file or directory\n");
+    EXPECT_FALSE(fs::exists("smvtoaig.args"));
+    EXPECT_FALSE(fs::exists("iimc.args"));
+    EXPECT_EQ(p.out, "");
     EXPECT_FALSE(fs::exists("proof"));
 }
 

@@ -48,7 +48,7 @@ public:
         b.pathEnd = last;
         b.addConstraint(path.data(), static_cast<int>(path.size()));
     }
-    static Minisat::Solver& solver(BoundedVerification& b) { return b.solver; }
+    static Minisat::Solver& solver(BoundedVerification& b) { return *b.solver; }
 };
 
 // An automaton under construction. Locations, transitions and variables are appended in

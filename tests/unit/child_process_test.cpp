@@ -88,6 +88,64 @@ TEST_F(ChildProcess, WriterEndsWhenReadingStopsEvenIfWeIgnoreSigpipe) {
     EXPECT_FALSE(std::filesystem::exists("finished"));
 }
 
+// The options, each through both ways of taking the output. The probe reports its
+// directory, what its standard input holds, and writes one line on its error stream.
+TEST_F(ChildProcess, OptionsReachTheChild) {
+    write_program("probe", "#!/bin/sh\n"
+                           "pwd\n"
+                           "if read line; then echo \"input: $line\"; else echo 'no input'; fi\n"
+                           "echo 'to errors' >&2\n"
+                           "exit 7\n");
+    std::filesystem::create_directory("elsewhere");
+    ChildOptions options;
+    options.working_directory = "elsewhere";
+    options.null_input = true;
+    options.errors = ChildOptions::with_output;
+    const std::string expected = here_.string() + "/elsewhere\nno input\nto errors\n";
+    const std::string probe = here_.string() + "/probe";
+
+    std::string piped;
+    ChildRun run = run_child_reading_output(
+        probe, {}, [&](const std::string& piece) { return piped += piece, true; }, options);
+    EXPECT_EQ(run.exit_status, 7);
+    EXPECT_EQ(piped, expected);
+
+    run = run_child_into_file(probe, {}, "result", options);
+    EXPECT_EQ(run.exit_status, 7);
+    EXPECT_EQ(read_file("result"), expected);
+
+    options.errors = ChildOptions::into_file;
+    options.error_path = here_.string() + "/errors";
+    run = run_child_into_file(probe, {}, "result", options);
+    EXPECT_EQ(read_file("result"), here_.string() + "/elsewhere\nno input\n");
+    EXPECT_EQ(read_file("errors"), "to errors\n");
+
+    options.error_path = here_.string() + "/missing/errors";
+    run = run_child_reading_output(probe, {}, [](const std::string&) { return true; }, options);
+    EXPECT_EQ(run.failure, ChildRun::output_file);
+}
+
+TEST_F(ChildProcess, PathIsSearchedOnlyWhenAsked) {
+    ChildOptions options;
+    options.search_path = true;
+    std::string out;
+    const ChildRun found = run_child_reading_output(
+        "echo", {"found"}, [&](const std::string& piece) { return out += piece, true; }, options);
+    EXPECT_TRUE(found.ran());
+    EXPECT_EQ(out, "found\n");
+    EXPECT_EQ(run_child_into_file("echo", {}, "result").failure, ChildRun::start);
+}
+
+TEST_F(ChildProcess, HowTheChildEnded) {
+    write_program("killed", "#!/bin/sh\nkill -TERM $$\n");
+    const ChildRun killed = run_child_into_file(here_.string() + "/killed", {}, "result");
+    EXPECT_EQ(killed.exit_status, -1);
+    EXPECT_EQ(killed.signal, SIGTERM);
+    const ChildRun exited = run_child_into_file("/bin/true", {}, "result");
+    EXPECT_EQ(exited.exit_status, 0);
+    EXPECT_EQ(exited.signal, 0);
+}
+
 TEST_F(ChildProcess, WorksWhileOurStandardOutputIsClosed) {
     write_file("input", "through the pipe\n");
     std::cout.flush();

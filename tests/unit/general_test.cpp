@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::string captured(void (*action)()) {
@@ -123,6 +127,39 @@ TEST(Stopwatch, ReportLines) {
     EXPECT_NE(out.find("Current time in run: "), std::string::npos);
     EXPECT_NE(out.find("Delta-Time in run: "), std::string::npos);
     EXPECT_NE(out.find("Delta-Time in run after setup: "), std::string::npos);
+}
+
+// Uses `seconds` of processor time, the stopwatch's clock.
+void burn(double seconds) {
+    const std::clock_t start = std::clock();
+    while (std::clock() - start < seconds * CLOCKS_PER_SEC) {
+    }
+}
+
+// The seconds that a "...: <seconds>s" line reports.
+double reported_seconds(const std::string& line) {
+    return std::stod(line.substr(line.rfind(": ") + 2));
+}
+
+// Each delta covers the time since the previous reading, not the whole run: after three
+// equal stretches of work the total is three times a delta.
+TEST(Stopwatch, DeltaIsTheTimeSinceThePreviousReading) {
+    stopwatch watch("run");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3; ++i) {
+        burn(0.15);
+        testing::internal::CaptureStdout();
+        if (i == 1)
+            watch.report_delta("setup");
+        else
+            watch.report_delta();
+        lines.push_back(testing::internal::GetCapturedStdout());
+    }
+    ASSERT_GE(watch.value(), 0.45);
+    for (const std::string& line : lines) {
+        EXPECT_GE(reported_seconds(line), 0.15) << line;
+        EXPECT_LT(reported_seconds(line), 0.3) << line;
+    }
 }
 
 // Read during static initialisation, before any test can change a setting: the settings

@@ -11,7 +11,7 @@
 // semicolons would be misread, so the circuit is copied into a private temporary
 // directory of plain characters first.
 #include "abc_verdict.h"
-#include "run_capture.h"
+#include "child_process.h"
 
 #include <cctype>
 #include <cerrno>
@@ -99,16 +99,28 @@ int main(int argc, char** argv) {
             return fail("cannot write " + copy);
     }
 
-    CapturedRun run = run_capture({"berkeley-abc", "-c", "read " + copy + "; pdr"});
-    if (!run.started)
-        return fail("cannot run berkeley-abc: " + run.error);
-    AbcVerdict verdict = read_abc_verdict(run.output);
-    if (verdict == AbcVerdict::Unknown || run.status != 0) {
+    // abc's standard output and error stream, interleaved, read to their end.
+    std::string output;
+    ChildOptions options;
+    options.search_path = true;
+    options.null_input = true;
+    options.errors = ChildOptions::with_output;
+    const ChildRun run = run_child_reading_output(
+        "berkeley-abc", {"-c", "read " + copy + "; pdr"},
+        [&output](const std::string& piece) {
+            output += piece;
+            return true;
+        },
+        options);
+    if (!run.ran())
+        return fail("cannot run berkeley-abc: " + run.reason());
+    AbcVerdict verdict = read_abc_verdict(output);
+    if (verdict == AbcVerdict::Unknown || run.exit_status != 0) {
         std::cerr << program << ": berkeley-abc gave no verdict on " << path;
-        if (run.status != 0)
-            std::cerr << " (exit status " << run.status << ")";
-        std::cerr << "; its output was:\n" << run.output;
-        if (!run.output.empty() && run.output.back() != '\n')
+        if (run.exit_status != 0)
+            std::cerr << " (exit status " << run.exit_status << ")";
+        std::cerr << "; its output was:\n" << output;
+        if (!output.empty() && output.back() != '\n')
             std::cerr << "\n";
         return 2;
     }
