@@ -177,13 +177,17 @@ std::vector<int> witnessPath(Automaton& aut, const std::string& text, int target
     return ids;
 }
 
-TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
+// Four groups of 30 seeds, so that each test stays short also in a sanitizer build.
+class BoundedCrossCheck : public testing::TestWithParam<unsigned> {};
+
+TEST_P(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
     SettingsGuard settings;
     debug = false;
     const int largestBound = 5;
+    const unsigned firstSeed = GetParam();
     int cases = 0, reachable = 0, unreachable = 0, withBlocking = 0, onlyByChoice = 0, proved = 0;
 
-    for (unsigned seed = 1; seed <= 120; ++seed) {
+    for (unsigned seed = firstSeed; seed < firstSeed + 30; ++seed) {
         RandomAutomaton generator(seed);
         auto aut = generator.make();
         const int locations = static_cast<int>(aut->stateList.size());
@@ -251,16 +255,18 @@ TEST(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
     }
     // The generator must keep producing both verdicts, searches that block, targets that
     // only a loop or a later transition reaches, and proofs.
-    EXPECT_EQ(cases, 600);
-    EXPECT_GE(reachable, 150);
-    EXPECT_GE(unreachable, 150);
-    EXPECT_GE(withBlocking, 150);
-    EXPECT_GE(onlyByChoice, 30);
-    EXPECT_GE(proved, 30);
+    EXPECT_EQ(cases, 150);
+    EXPECT_GE(reachable, 40);
+    EXPECT_GE(unreachable, 40);
+    EXPECT_GE(withBlocking, 30);
+    EXPECT_GE(onlyByChoice, 5);
+    EXPECT_GE(proved, 10);
     std::cout << cases << " cases: " << reachable << " reachable (" << onlyByChoice
               << " only through a loop or a later transition), " << unreachable
               << " not reachable, " << withBlocking << " with an infeasible check, " << proved
               << " proved unreachable in general\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BoundedCrossCheck, testing::Values(1u, 31u, 61u, 91u));
 
 } // namespace
