@@ -46,20 +46,17 @@ std::string unterminated_comment_model() {
 
 std::string huge_name_model() {
     std::string text = model_text(ModelParts());
-    return text.replace(0, std::string("automaton A").size(), "automaton A" + std::string(huge, 'n'));
+    return text.replace(0, std::string("automaton A").size(),
+                        "automaton A" + std::string(huge, 'n'));
 }
 
-// The template model with further locations of short tokens, `size` bytes in all.
+// The template model with a list of short labels, `size` bytes in all.
 std::string short_tokens_model(std::size_t size) {
-    std::string locations;
-    const std::string base = model_text(ModelParts());
-    for (int i = 0; base.size() + locations.size() < size; ++i)
-        locations += "loc p" + std::to_string(i) +
-                     ": while x <= 10 & y >= 0 wait { x' == 1 & y' == 0 }\n"
-                     "  when x >= 3 sync a do { x' := 0 } goto l2;\n";
-    std::string text = base;
-    text.insert(text.find("initially"), locations);
-    return text;
+    std::string text = model_text(ModelParts());
+    std::string labels;
+    for (int i = 0; text.size() + labels.size() < size; ++i)
+        labels += "s" + std::to_string(i) + ", ";
+    return text.insert(text.find("synclabs: ") + std::string("synclabs: ").size(), labels);
 }
 
 struct LongTokenCase {
@@ -68,12 +65,12 @@ struct LongTokenCase {
     const char* reports; // what the reader prints
 };
 
-// The fastest of a few readings, in seconds; `result` is the last one's.
-double fastest_reading(const std::string& text, ReadResult* result) {
+// The fastest of a few runs of `read`, in seconds.
+template <typename Read> double fastest(Read read) {
     double fastest = std::numeric_limits<double>::infinity();
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        *result = read_model(text);
+        read();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         fastest = std::min(fastest, took.count());
     }
@@ -86,10 +83,11 @@ TEST_P(ReaderLongTokens, ReadAboutAsFastAsShortTokens) {
     const LongTokenCase& c = GetParam();
     const std::string text = c.model();
     ReadResult result;
-    const double long_token = fastest_reading(text, &result);
+    const double long_token = fastest([&] { result = read_model(text); });
     EXPECT_TRUE(result.checked);
     EXPECT_EQ(result.out, c.reports);
-    const double short_tokens = fastest_reading(short_tokens_model(text.size()), &result);
+    const std::string reference = short_tokens_model(text.size());
+    const double short_tokens = fastest([&] { result = read_model(reference); });
     ASSERT_TRUE(result.checked) << result.out;
     EXPECT_LT(long_token, 10 * short_tokens)
         << text.size() << " bytes: " << long_token << " s against " << short_tokens << " s";
@@ -109,30 +107,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReaderLongTokens, testing::ValuesIn(long_token_c
                              return std::string(info.param.name);
                          });
 
-// The fastest of a few scans of the whole text, in seconds.
-double fastest_scan(const std::string& text) {
-    double fastest = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < 3; ++run) {
-        std::string reports;
-        const auto start = std::chrono::steady_clock::now();
-        scan(text, &reports);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        fastest = std::min(fastest, took.count());
-    }
-    return fastest;
-}
-
 // The parser stops at the first slash, but the scanner alone goes on: once an opener has
 // no star-slash after it, no later one has, and none of them may be followed to the end
-// of the file again.
-TEST(ReaderLongTokensScan, ManyUnterminatedCommentsScanAboutAsFastAsShortTokens) {
+// of the file again. The same text with a plus for each star gives the same tokens.
+TEST(ReaderLongTokensScan, ManyUnterminatedCommentsScanAboutAsFastAsNone) {
     std::string openers;
-    while (openers.size() < 30'000)
+    std::string no_openers;
+    while (openers.size() < 30'000) {
         openers += "/* a\n";
-    const double unterminated = fastest_scan(openers);
-    const double short_tokens = fastest_scan(short_tokens_model(openers.size()));
-    EXPECT_LT(unterminated, 10 * short_tokens)
-        << unterminated << " s against " << short_tokens << " s";
+        no_openers += "/+ a\n";
+    }
+    std::string reports;
+    const double unterminated = fastest([&] { scan(openers, &reports); });
+    const double none = fastest([&] { scan(no_openers, &reports); });
+    EXPECT_LT(unterminated, 10 * none) << unterminated << " s against " << none << " s";
 }
 
 } // namespace
