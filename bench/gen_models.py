@@ -12,6 +12,12 @@
                                         so no route can leave the last stage towards the
                                         target, which needs a level of 1. The target lies
                                         L+1 steps away.
+  gen_models.py reading KIND MB         The model ladder 3 made MB megabytes long, for the
+                                        reading time: KIND unclosed-comment (a "/*"
+                                        without its end after the model), block-comment,
+                                        line-comment, name (the target's name, MB long
+                                        each of the four times it is written) or
+                                        short-tokens (a long list of labels).
 """
 
 import itertools
@@ -112,11 +118,36 @@ def ladder(stages):
     return "\n".join(lines) + "\n"
 
 
+READING_KINDS = ("unclosed-comment", "block-comment", "line-comment", "name", "short-tokens")
+
+
+def reading(kind, size):
+    model = ladder(3)
+    line = "loc x: while x <= 1 wait { x' == 1 } -- a stretch of the model commented out\n"
+    text = (line * (size // len(line) + 1))[:size]
+    if kind == "unclosed-comment":
+        return model + "/*" + text
+    if kind == "block-comment":
+        return "/* " + text + " */\n" + model
+    if kind == "line-comment":
+        return "// " + "c" * size + "\n" + model
+    if kind == "name":
+        return model.replace("goal", "goal" + "n" * size)
+    labels = []
+    length = len(model)
+    while length < size:
+        labels.append(f"s{len(labels)}, ")
+        length += len(labels[-1])
+    return model.replace("var: x, y;\n", "var: x, y;\nsynclabs: " + "".join(labels) + "s;\n")
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "fischer" and argv[3] in ("safe", "unsafe"):
         sys.stdout.write(fischer(int(argv[2]), argv[3] == "safe"))
     elif len(argv) == 3 and argv[1] == "ladder" and int(argv[2]) >= 3:
         sys.stdout.write(ladder(int(argv[2])))
+    elif len(argv) == 4 and argv[1] == "reading" and argv[2] in READING_KINDS:
+        sys.stdout.write(reading(argv[2], int(float(argv[3]) * 1e6)))
     else:
         sys.stderr.write(__doc__)
         return 2
