@@ -1,8 +1,8 @@
 // Reading time follows the size of the model file, not the length of its tokens. A model
 // made big by one huge token is timed against a model of the same size in short tokens,
 // in the same run, and may take at most a wide factor longer: a busy machine slows both
-// alike, while going over the long token again at every refill of the input buffer makes
-// the first take many times longer than the second.
+// alike, while going over the long token again at every refill of the input buffer, or at
+// every zero byte in it, makes the first take many times longer than the second.
 
 #include "reader_test_support.h"
 
@@ -30,12 +30,27 @@ std::string text_lines(std::size_t size) {
     return text;
 }
 
+// The text with a zero byte in place of every 5000th character.
+std::string with_zero_bytes(std::string text) {
+    for (std::size_t at = 4999; at < text.size(); at += 5000)
+        text[at] = '\0';
+    return text;
+}
+
 std::string block_comment_model() {
     return with_invariant("/* " + text_lines(huge) + " */ x <= 10");
 }
 
 std::string line_comment_model() {
     return with_invariant("// " + std::string(huge, 'c') + "\n x <= 10");
+}
+
+std::string zero_bytes_block_comment_model() {
+    return with_invariant("/* " + with_zero_bytes(text_lines(huge)) + " */ x <= 10");
+}
+
+std::string zero_bytes_line_comment_model() {
+    return with_invariant("// " + with_zero_bytes(std::string(huge, 'c')) + "\n x <= 10");
 }
 
 // The comment opener has no star-slash after it: the model is checked, then its slash is a
@@ -97,6 +112,8 @@ TEST_P(ReaderLongTokens, ReadAboutAsFastAsShortTokens) {
 const LongTokenCase long_token_cases[] = {
     {"BlockComment", block_comment_model, ""},
     {"LineComment", line_comment_model, ""},
+    {"BlockCommentWithZeroBytes", zero_bytes_block_comment_model, ""},
+    {"LineCommentWithZeroBytes", zero_bytes_line_comment_model, ""},
     {"UnterminatedComment", unterminated_comment_model, "Parse error in line 11: syntax error\n"},
     {"Name", huge_name_model, ""},
 };

@@ -101,6 +101,10 @@ const ScanCase scan_cases[] = {
      "Parse error in line 4: #\n"},
     {"OpenersAfterAnUnterminatedOneAreNoCommentsEither", "/**/ a /* b\n/* c /* d",
      "IDENT(a) '/' '*' IDENT(b) '/' '*' IDENT(c) '/' '*' IDENT(d)", ""},
+    {"ZeroBytesInBothKindsOfComments", std::string("/* \0 */ a // \0 b\n-- \0\nc", 23),
+     "IDENT(a) IDENT(c)", ""},
+    {"ZeroByteAfterAnUnterminatedOpenerIsReported", std::string("/* a\n\0", 6), "'/' '*' IDENT(a)",
+     "Parse error in line 2: \n"},
     {"LineCommentsAfterAnUnterminatedOpener", "/* a // b\n-- c\n#", "'/' '*' IDENT(a)",
      "Parse error in line 3: #\n"},
 };
