@@ -23,6 +23,12 @@
   gen_models.py clockloop K             x must reach K while the clock y stays at most 1,
                                         so the loop that resets y must be taken K-1 times:
                                         the target lies K+1 steps away.
+  gen_models.py reading KIND MB         The model ladder 3 made MB megabytes long, for the
+                                        reading time: KIND unclosed-comment (a "/*"
+                                        without its end after the model), block-comment,
+                                        line-comment, name (the target's name, MB long
+                                        each of the four times it is written) or
+                                        short-tokens (a long list of labels).
 """
 
 import itertools
@@ -158,6 +164,27 @@ def clockloop(k):
         "initially: start;",
         "end",
         "forbidden = clockloop.{goal};"]) + "\n"
+READING_KINDS = ("unclosed-comment", "block-comment", "line-comment", "name", "short-tokens")
+
+
+def reading(kind, size):
+    model = ladder(3)
+    line = "loc x: while x <= 1 wait { x' == 1 } -- a stretch of the model commented out\n"
+    text = (line * (size // len(line) + 1))[:size]
+    if kind == "unclosed-comment":
+        return model + "/*" + text
+    if kind == "block-comment":
+        return "/* " + text + " */\n" + model
+    if kind == "line-comment":
+        return "// " + "c" * size + "\n" + model
+    if kind == "name":
+        return model.replace("goal", "goal" + "n" * size)
+    labels = []
+    length = len(model)
+    while length < size:
+        labels.append(f"s{len(labels)}, ")
+        length += len(labels[-1])
+    return model.replace("var: x, y;\n", "var: x, y;\nsynclabs: " + "".join(labels) + "s;\n")
 
 
 def main(argv):
@@ -169,6 +196,8 @@ def main(argv):
         sys.stdout.write(disjunction(int(argv[2]), argv[3] == "safe"))
     elif len(argv) == 3 and argv[1] == "clockloop" and int(argv[2]) >= 1:
         sys.stdout.write(clockloop(int(argv[2])))
+    elif len(argv) == 4 and argv[1] == "reading" and argv[2] in READING_KINDS:
+        sys.stdout.write(reading(argv[2], int(float(argv[3]) * 1e6)))
     else:
         sys.stderr.write(__doc__)
         return 2

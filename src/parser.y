@@ -36,8 +36,10 @@ class Variable;
 #include "settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,11 +97,27 @@ Variable* find_variable(const std::string& name) {
     return nullptr;
 }
 
+// The float nearest to the value. Up to half a unit in the last place beyond the largest
+// float, rounding still gives the largest float; from there on (a tie included, which goes
+// to the even neighbour) it gives infinity. Both ends are given explicitly: converting a
+// double beyond the largest float is undefined in C++.
+float nearest_float(double value) {
+    using limits = std::numeric_limits<float>;
+    constexpr float largest = limits::max();
+    const double overflow = largest + std::ldexp(1.0, limits::max_exponent - limits::digits - 1);
+    const float sign = std::signbit(value) ? -1.0f : 1.0f;
+    if (std::fabs(value) >= overflow)
+        return sign * limits::infinity();
+    if (std::fabs(value) > largest)
+        return sign * largest;
+    return static_cast<float>(value);
+}
+
 // Numbers are held in single precision; a value beyond its range becomes infinite.
 float single_precision(char* text) {
-    float value = static_cast<float>(std::strtod(text, nullptr));
+    const double value = std::strtod(text, nullptr);
     std::free(text);
-    return value;
+    return nearest_float(value);
 }
 
 // Appends the term, if its name was resolved, to the expression; releases the term.

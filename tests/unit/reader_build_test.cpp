@@ -125,7 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NumberCase{"16777217", 16777216.0}, NumberCase{"16777219", 16777220.0},
                     NumberCase{"0.1", 0.100000001490116119384765625}, NumberCase{"-2.5", -2.5},
                     NumberCase{"2.5e-3", static_cast<double>(2.5e-3f)},
-                    NumberCase{"3.4028235e38", 3.4028234663852886e38}, NumberCase{"1e39", inf},
+                    NumberCase{"3.4028235e38", 3.4028234663852886e38},
+                    // Below 340282356779733661637539395458142568448, half a unit in the
+                    // last place beyond the largest float, a number rounds to the largest
+                    // float; from there on (a tie included) to infinity.
+                    NumberCase{"3.40282356e38", 3.4028234663852886e38},
+                    NumberCase{"340282356779733661637539395458142568448", inf},
+                    NumberCase{"3.4028236e38", inf}, NumberCase{"1e39", inf},
                     NumberCase{"-1e39", -inf}, NumberCase{"1e400", inf}, NumberCase{"1e-50", 0.0}));
 
 // Coefficients, reset values and flow rates take the same single-precision path.

@@ -21,6 +21,15 @@ std::string replaced(const std::string& from, const std::string& to) {
 
 const std::string template_without_target = replaced("forbidden = A.{l2};\n", "");
 
+// A block comment holding zero bytes between its two line breaks opens the invariant of
+// l1 (line 4), so the invariant's unknown name stands on line 6 and the guard's on line 7.
+std::string zero_bytes_in_a_comment() {
+    ModelParts p;
+    p.invariant = std::string("/*\0\n\0\n*/ q >= 1", 15);
+    p.guard = "w >= 3";
+    return model_text(p);
+}
+
 enum class Outcome { Checked, Rejected, NoTarget };
 
 struct ErrorCase {
@@ -84,6 +93,9 @@ const ErrorCase error_cases[] = {
      "Parse error in line 1: Unknown identifier 'x'.\n", Outcome::Rejected},
     {"ReportsAccumulateInTextOrder", replaced("x <= 10", "q <= 10 & w >= 0"),
      "Parse error in line 4: Unknown identifier 'q'.\nParse error in line 4: Unknown identifier 'w'.\n",
+     Outcome::Rejected},
+    {"ZeroBytesInACommentKeepLaterReportsOnTheirLines", zero_bytes_in_a_comment(),
+     "Parse error in line 6: Unknown identifier 'q'.\nParse error in line 7: Unknown identifier 'w'.\n",
      Outcome::Rejected},
     {"UnknownCharacterInsideTheAutomaton", replaced("synclabs: a;", "synclabs: a; #"),
      "Parse error in line 3: #\n", Outcome::Rejected},

@@ -97,6 +97,16 @@ const ScanCase scan_cases[] = {
     {"LineCommentKeepsItsLineBreak", "-- x\n#", "", "Parse error in line 2: #\n"},
     {"UnterminatedCommentLinesCountWhenRescanned", "/* \n #", "'/' '*'",
      "Parse error in line 2: #\n"},
+    {"ZeroBytesInABlockCommentDoNotStopTheLineCount", std::string("/*\0\n\0\n*/\n#", 10), "",
+     "Parse error in line 4: #\n"},
+    {"OpenersAfterAnUnterminatedOneAreNoCommentsEither", "/**/ a /* b\n/* c /* d",
+     "IDENT(a) '/' '*' IDENT(b) '/' '*' IDENT(c) '/' '*' IDENT(d)", ""},
+    {"ZeroBytesInBothKindsOfComments", std::string("/* \0 */ a // \0 b\n-- \0\nc", 23),
+     "IDENT(a) IDENT(c)", ""},
+    {"ZeroByteAfterAnUnterminatedOpenerIsReported", std::string("/* a\n\0", 6), "'/' '*' IDENT(a)",
+     "Parse error in line 2: \n"},
+    {"LineCommentsAfterAnUnterminatedOpener", "/* a // b\n-- c\n#", "'/' '*' IDENT(a)",
+     "Parse error in line 3: #\n"},
 };
 // clang-format on
 
@@ -127,6 +137,19 @@ TEST(ReaderScannerTokens, TokensLongerThanTheInputBuffer) {
     EXPECT_EQ(tokens[1].code, INT);
     EXPECT_EQ(tokens[1].text, digits);
     EXPECT_EQ(tokens[1].line, 50001u);
+}
+
+// An unterminated comment longer than the input buffer still comes back as "/" and "*",
+// and the line breaks in it count when its text is scanned again.
+TEST(ReaderScannerTokens, UnterminatedCommentLongerThanTheInputBuffer) {
+    std::string out;
+    std::vector<Token> tokens = scan("/*" + std::string(100000, '\n') + "x", &out);
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[0].code, '/');
+    EXPECT_EQ(tokens[1].code, '*');
+    EXPECT_EQ(tokens[1].line, 1u);
+    EXPECT_EQ(tokens[2].text, "x");
+    EXPECT_EQ(tokens[2].line, 100001u);
 }
 
 } // namespace
