@@ -76,14 +76,19 @@ const ChoiceCase kCases[] = {
          statistics(2) + kProved},
 };
 
+// The fixture, proof/ and the NuSMV stand-in linked as NuSMV in the working directory.
+void prepare(const ScratchDirectory& dir, const std::string& fixture) {
+    fs::copy_file(fs::path(VELKOR_E2E_FIXTURES) / fixture, fs::path(dir.path()) / fixture);
+    fs::create_directory(fs::path(dir.path()) / "proof");
+    fs::create_symlink(VELKOR_NUSMV_STANDIN, fs::path(dir.path()) / "NuSMV");
+}
+
 class TransitionChoices : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(TransitionChoices, ReportShowsEveryChoiceTried) {
     const ChoiceCase& c = GetParam();
     ScratchDirectory dir;
-    fs::copy_file(fs::path(VELKOR_E2E_FIXTURES) / c.fixture, fs::path(dir.path()) / c.fixture);
-    fs::create_directory(fs::path(dir.path()) / "proof");
-    fs::create_symlink(VELKOR_NUSMV_STANDIN, fs::path(dir.path()) / "NuSMV");
+    prepare(dir, c.fixture);
 
     const ProgramRun run = run_program(
         VELKOR_PROGRAM, {"-debug=true", c.fixture, std::to_string(c.bound)}, dir.path());
@@ -102,10 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TransitionChoices, testing::ValuesIn(kCases),
 TEST(TransitionChoicesProof, NoClaimOfUnreachabilityForAReachableTarget) {
     for (int bound = 1; bound <= 6; ++bound) {
         ScratchDirectory dir;
-        fs::copy_file(fs::path(VELKOR_E2E_FIXTURES) / "or_guards.ha",
-                      fs::path(dir.path()) / "or_guards.ha");
-        fs::create_directory(fs::path(dir.path()) / "proof");
-        fs::create_symlink(VELKOR_NUSMV_STANDIN, fs::path(dir.path()) / "NuSMV");
+        prepare(dir, "or_guards.ha");
         const ProgramRun run =
             run_program(VELKOR_PROGRAM, {"or_guards.ha", std::to_string(bound)}, dir.path());
         EXPECT_EQ(run.out.find("not reachable in general"), std::string::npos)
