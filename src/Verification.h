@@ -42,6 +42,10 @@ private:
     // The first and second "_"-separated fields of name, read as getVarIndex does; a
     // name with one field gives it for both.
     void getConIndex(std::string name, int& small, int& max);
+    // Whether the positions that every variable's and row's name encodes, as read back
+    // by the two readers above, are the span the LP layer records for it: the subset of
+    // an infeasible program is read back from both. Checked in debug builds.
+    bool namesAgreeWithSpans(const LpProblem& model);
 
     friend class VerificationTestAccess; // unit tests reach the name readers
 };
