@@ -68,6 +68,18 @@ bool constraintIsUsable(const Place& where, const Constraint& c, int variableNum
     return usable;
 }
 
+// One row: the terms of `c` over the copies that copyOf picks for its variables, with
+// c's bounds.
+template <typename CopyOf>
+void addConstraintRow(LpProblem& model, const std::string& name, const Constraint& c, LpSpan span,
+                      CopyOf&& copyOf) {
+    std::vector<LpTerm> expr;
+    expr.reserve(c.pvlist.size());
+    for (const ParaVariable& pv : c.pvlist)
+        expr.push_back({copyOf(pv.var), pv.parameter});
+    model.addRow(name, lowerBoundOf(c), std::move(expr), upperBoundOf(c), span);
+}
+
 std::string stepName(int k) {
     return std::to_string(k - 1) + "_" + std::to_string(k);
 }
@@ -169,11 +181,7 @@ bool PathRows::addEndOfStayInvariantRows(int k, const State& st) {
     for (const Constraint& c : st.invariantList) {
         if (!constraintIsUsable(st, c, variableNum_))
             return false;
-        std::vector<LpTerm> expr;
-        expr.reserve(c.pvlist.size());
-        for (const ParaVariable& pv : c.pvlist)
-            expr.push_back({copy(k, pv.var), pv.parameter});
-        model_.addRow(stay, lowerBoundOf(c), std::move(expr), upperBoundOf(c), {k, k});
+        addConstraintRow(model_, stay, c, {k, k}, [&](const Variable* v) { return copy(k, v); });
     }
     return true;
 }
@@ -226,11 +234,8 @@ bool PathRows::addGuardRows(int k, const Transition& pre) {
     for (const Constraint& g : pre.guardList) {
         if (!constraintIsUsable(pre, g, variableNum_))
             return false;
-        std::vector<LpTerm> expr;
-        expr.reserve(g.pvlist.size());
-        for (const ParaVariable& pv : g.pvlist)
-            expr.push_back({guardCopy(k, pv.var), pv.parameter});
-        model_.addRow(step, lowerBoundOf(g), std::move(expr), upperBoundOf(g), {k - 1, k});
+        addConstraintRow(model_, step, g, {k - 1, k},
+                         [&](const Variable* v) { return guardCopy(k, v); });
     }
     return true;
 }
