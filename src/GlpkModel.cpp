@@ -1,5 +1,7 @@
 #include "GlpkModel.h"
 
+#include "ExactBasis.h"
+#include "ExactNumber.h"
 #include "LpExactSolve.h"
 
 #include <glpk.h>
@@ -311,8 +313,68 @@ void GlpkModel::readPoint() {
 
 GlpkModel::Outcome GlpkModel::judgeFeasiblePoint() {
     readPoint();
-    return pointMeetsRows(problem_, active_, rows_, columns_, point_) ? Outcome::Feasible
-                                                                      : Outcome::Undecided;
+    if (pointMeetsRows(problem_, active_, rows_, columns_, point_))
+        return Outcome::Feasible;
+    return judgeBasicSolution();
+}
+
+namespace {
+
+// The value that a non-basic row or column holds in GLPK's basic solution.
+double nonBasicValue(int status, double lower, double upper) {
+    switch (status) {
+    case GLP_NL:
+    case GLP_NS:
+        return lower;
+    case GLP_NU:
+        return upper;
+    default: // GLP_NF: a free non-basic variable is 0
+        return 0;
+    }
+}
+
+} // namespace
+
+GlpkModel::Outcome GlpkModel::judgeBasicSolution() {
+    // GLPK's point in doubles carries the rounding of its factorisation. The basis it
+    // stands on is recomputed in rationals: non-basic columns at their bounds, non-basic
+    // rows at theirs, the basic columns from those equations.
+    const int m = static_cast<int>(rows_.size());
+    const int n = static_cast<int>(columns_.size());
+    std::vector<int> rowStatus(m), columnStatus(n);
+    guarded("reading a basis", [&] {
+        for (int i = 0; i < m; ++i)
+            rowStatus[i] = glp_get_row_stat(lp_, i + 1);
+        for (int j = 0; j < n; ++j)
+            columnStatus[j] = glp_get_col_stat(lp_, j + 1);
+    });
+    std::vector<char> known(n, 0);
+    std::vector<mpq_class> local(n);
+    for (int j = 0; j < n; ++j)
+        if (columnStatus[j] != GLP_BS) {
+            const Bounds b = columnBounds(j);
+            local[j] = exactValue(nonBasicValue(columnStatus[j], b.lower, b.upper));
+            known[j] = 1;
+        }
+    std::vector<BasisEquation> equations;
+    for (int i = 0; i < m; ++i)
+        if (rowStatus[i] != GLP_BS) {
+            const Bounds b = rowBounds(i);
+            BasisEquation e{{}, nonBasicValue(rowStatus[i], b.lower, b.upper)};
+            for (const LpTerm& t : problem_.rows()[rows_[i]].terms)
+                e.terms.push_back({columnLocal_[t.variable], t.coefficient});
+            equations.push_back(std::move(e));
+        }
+    if (!solveBasisExactly(equations, known, local))
+        return Outcome::Undecided;
+    std::vector<mpq_class> exact(problem_.variables().size());
+    for (int j = 0; j < n; ++j)
+        exact[columns_[j]] = local[j];
+    if (!rationalPointMeetsRows(problem_, active_, rows_, columns_, exact))
+        return Outcome::Undecided;
+    for (int j = 0; j < n; ++j)
+        point_[columns_[j]] = local[j].get_d();
+    return Outcome::Feasible;
 }
 
 GlpkModel::Outcome GlpkModel::judgeCertificate() {

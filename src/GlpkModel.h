@@ -24,15 +24,15 @@ void runGuardedGlpk(const char* what, void (*body)(void*), void* context);
 // nothing it says is taken as it stands. solve() answers an exact verdict on the active
 // members, as the program's doubles are, read as rational numbers:
 // - feasible only when GLPK's point, each double taken as the rational it is, meets
-//   every active row and bound exactly, or when the exact solver (LpExactSolve) finds a
-//   point;
+//   every active row and bound exactly, or the basic solution of GLPK's final basis,
+//   recomputed in rationals, does, or the exact solver (LpExactSolve) finds a point;
 // - infeasible only when a Farkas certificate from GLPK's dual simplex checks out in
 //   rational arithmetic, when the exact solver finds the certificate's rows infeasible
 //   on their own, or when it finds all active members infeasible.
 // Where GLPK's answer cannot be certified, the dual simplex runs again with a tight
 // tolerance and is checked again, and then the exact solver decides; so does it when
 // GLPK ends without a verdict. The point() of a feasible verdict is GLPK's (then exact)
-// or the exact solver's rounded to doubles (then approximate).
+// or a rational point rounded to doubles (then approximate).
 //
 // No GLPK error can end the process: every call into GLPK runs under an error hook
 // that unwinds to the caller, frees GLPK's environment (and with it every GLPK
@@ -78,6 +78,7 @@ private:
     int runSimplex(int method, double boundTolerance);
     Outcome judgeSimplexResult();
     Outcome judgeFeasiblePoint();
+    Outcome judgeBasicSolution();
     Outcome judgeCertificate();
     Outcome decideCertificateRows(const std::vector<LpMember>& used);
     bool decideExactly();

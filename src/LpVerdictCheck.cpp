@@ -44,15 +44,23 @@ bool above(const mpq_class& value, double upper) {
 bool pointMeetsRows(const LpProblem& problem, const LpActivity& active,
                     const std::vector<int>& rows, const std::vector<int>& variables,
                     const std::vector<double>& point) {
+    std::vector<mpq_class> exact(point.size());
     for (int j : variables) {
         if (!std::isfinite(point[j]))
             return false;
+        exact[j] = exactValue(point[j]);
+    }
+    return rationalPointMeetsRows(problem, active, rows, variables, exact);
+}
+
+bool rationalPointMeetsRows(const LpProblem& problem, const LpActivity& active,
+                            const std::vector<int>& rows, const std::vector<int>& variables,
+                            const std::vector<mpq_class>& point) {
+    for (int j : variables) {
         if (!active.bound[j])
             continue;
         const LpVariable& v = problem.variables()[j];
-        // Doubles compare exactly.
-        if ((v.lower > -LP_INFINITY && !(point[j] >= v.lower)) ||
-            (v.upper < LP_INFINITY && !(point[j] <= v.upper)))
+        if (below(point[j], v.lower) || above(point[j], v.upper))
             return false;
     }
     mpq_class value;
@@ -61,11 +69,8 @@ bool pointMeetsRows(const LpProblem& problem, const LpActivity& active,
             continue;
         const LpRow& row = problem.rows()[i];
         value = 0;
-        for (const LpTerm& t : row.terms) {
-            if (!std::isfinite(point[t.variable]))
-                return false;
-            value += exactValue(t.coefficient) * exactValue(point[t.variable]);
-        }
+        for (const LpTerm& t : row.terms)
+            value += exactValue(t.coefficient) * point[t.variable];
         if (below(value, row.lower) || above(value, row.upper))
             return false;
     }

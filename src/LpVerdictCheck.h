@@ -3,6 +3,8 @@
 
 #include "LinearProgram.h"
 
+#include <gmpxx.h>
+
 #include <vector>
 
 // Exact re-checks of a floating-point solver's verdicts, computed in rational arithmetic
@@ -25,6 +27,11 @@ struct LpActivity {
 bool pointMeetsRows(const LpProblem& problem, const LpActivity& active,
                     const std::vector<int>& rows, const std::vector<int>& variables,
                     const std::vector<double>& point);
+
+// The same for a point of rational values.
+bool rationalPointMeetsRows(const LpProblem& problem, const LpActivity& active,
+                            const std::vector<int>& rows, const std::vector<int>& variables,
+                            const std::vector<mpq_class>& point);
 
 // A Farkas certificate: one multiplier per row (rows not listed have multiplier 0).
 struct RowMultiplier {

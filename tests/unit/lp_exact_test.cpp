@@ -1,8 +1,10 @@
 // The LP layer's verdicts are exact: a program is feasible iff it has a solution in
 // rational arithmetic over its doubles as stored, whatever GLPK's tolerances make of it.
 
+#include "ExactBasis.h"
 #include "LinearProgram.h"
 #include "LpExactSolve.h"
+#include "ExactNumber.h"
 #include "verification_test_support.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,32 @@ TEST(LpExact, VerdictsOnNumbersBelowGlpksTolerances) {
                 }
             }
     }
+}
+
+// GLPK's final basis recomputed in rationals: substitution along a chain, elimination
+// where two equations share their unknowns, and no answer for a singular system.
+TEST(LpExactBasis, BasicSolutionsAreExactAndSingularSystemsHaveNone) {
+    const double a = static_cast<double>(1.0000001f);
+    // x0 = 1 (non-basic); x1 - a x0 = 0; x2 + x3 = x1 and x2 - x3 = 1 (coupled).
+    std::vector<BasisEquation> equations{
+        {{{1, 1}, {0, -a}}, 0},
+        {{{2, 1}, {3, 1}, {1, -1}}, 0},
+        {{{2, 1}, {3, -1}}, 1},
+    };
+    std::vector<char> known{1, 0, 0, 0};
+    std::vector<mpq_class> values(4);
+    values[0] = 1;
+    ASSERT_TRUE(solveBasisExactly(equations, known, values));
+    const mpq_class x1 = exactValue(a);
+    EXPECT_EQ(values[1], x1);
+    EXPECT_EQ(values[2], (x1 + 1) / 2);
+    EXPECT_EQ(values[3], (x1 - 1) / 2);
+
+    // x2 + x3 = 0 and 2 x2 + 2 x3 = 1: no solution.
+    std::vector<BasisEquation> singular{{{{0, 1}, {1, 1}}, 0}, {{{0, 2}, {1, 2}}, 1}};
+    std::vector<char> none(2, 0);
+    std::vector<mpq_class> unsolved(2);
+    EXPECT_FALSE(solveBasisExactly(singular, none, unsolved));
 }
 
 // Values close together in single precision, as the model reader stores them.
