@@ -128,7 +128,8 @@ struct LpOutcome {
 // becomes feasible when any one member is dropped (made free); among the subsets it
 // finds, the search prefers one whose members' spans cover a short stretch.
 //
-// Throws LpError when the exact solver fails (a GLPK failure falls back to it).
+// Throws LpError when GLPK reports an error or the exact solver fails; a GLPK run that
+// ends without a verdict is no error, the exact solver decides instead.
 LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method,
                            LpSubsetKind kind = LpSubsetKind::Irreducible);
 
