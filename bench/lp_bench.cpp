@@ -3,7 +3,8 @@
 // irreducible subset, LP solves per subset, and each against one cold solve of the
 // same program (a fresh GLPK copy, one simplex run, no checking). Programs with a row
 // that cannot be met on its own ("on sight") need no solve for their verdict; they are
-// listed apart, and their cold solve leaves that row out.
+// listed apart, and their cold solve leaves that row out. After each size: how often the
+// exact solver had to decide (where GLPK's answer could not be certified) and its cost.
 //
 //   lp_bench [programs per size]
 
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     std::printf("kind       posit    n  check(us)   cold(us)  ratio  maxrat  solves  max "
                 "stretch | no-span: solves stretch\n");
     for (int positions : {10, 100, 1000}) {
+        const LpExactStatistics before = lpExactStatistics();
+        int checks = 0;
         std::vector<Sample> feasible, infeasible, onSight;
         int attempts = 0;
         while ((feasible.size() < static_cast<std::size_t>(programs) ||
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
             LpOutcome outcome;
             Sample s{};
             s.check = microseconds([&] { outcome = checkFeasibility(program, LpMethod::Dual); });
+            checks += 3;
             if (outcome.feasible != wantFeasible)
                 continue;
             if (!wantFeasible && infeasibleOnSight(program) &&
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
             s.stretch = stretchLength(program, outcome.subset);
             const LpProblem plain = withoutSpans(program);
             const LpOutcome noSpans = checkFeasibility(plain, LpMethod::Dual);
+            ++checks;
             s.solvesNoSpans = noSpans.solves;
             s.stretchNoSpans = stretchLength(program, noSpans.subset);
             (infeasibleOnSight(program) ? onSight : infeasible).push_back(s);
@@ -146,6 +151,11 @@ int main(int argc, char** argv) {
         report("feasible", positions, feasible, false);
         report("infeasible", positions, infeasible, true);
         report("on sight", positions, onSight, true);
+        const LpExactStatistics after = lpExactStatistics();
+        const long calls = after.calls - before.calls;
+        std::printf("exact      %5d %4d checks, %ld exact solves, %.1f us per exact solve\n",
+                    positions, checks, calls,
+                    calls > 0 ? 1e6 * (after.seconds - before.seconds) / calls : 0.0);
     }
     return 0;
 }

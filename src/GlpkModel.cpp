@@ -1,7 +1,12 @@
 #include "GlpkModel.h"
 
+#include "ExactBasis.h"
+#include "ExactNumber.h"
+#include "LpExactSolve.h"
+
 #include <glpk.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <string>
 
@@ -28,12 +33,11 @@ void onGlpkError(void*) {
         std::longjmp(*activeJump, 1);
 }
 
+// Installs the error hook first, so that the calls after it are guarded too.
 void prepareEnvironment() {
     if (environmentReady)
         return;
     glp_error_hook(onGlpkError, nullptr);
-    glp_term_hook(captureOutput, nullptr);
-    glp_term_out(GLP_OFF);
     environmentReady = true;
 }
 
@@ -47,7 +51,8 @@ void prepareEnvironment() {
 }
 
 // Runs body, which calls GLPK. The body must hold no object with a destructor of its
-// own at the moment it calls GLPK, since a GLPK error leaves its frame by longjmp.
+// own at the moment it calls GLPK, since a GLPK error leaves its frame by longjmp: the
+// bodies in this file touch only plain values and elements of vectors made before.
 template <typename Body> void guarded(const char* what, Body&& body) {
     prepareEnvironment();
     glpkOutput.clear();
@@ -57,6 +62,8 @@ template <typename Body> void guarded(const char* what, Body&& body) {
         recoverFromGlpkError(what);
     }
     activeJump = &jump;
+    glp_term_hook(captureOutput, nullptr);
+    glp_term_out(GLP_OFF);
     body();
     activeJump = nullptr;
 }
@@ -157,8 +164,14 @@ GlpkModel::GlpkModel(const LpProblem& problem, const std::vector<int>& rows,
 }
 
 GlpkModel::~GlpkModel() {
-    if (lp_ != nullptr && generation_ == environmentGeneration)
-        glp_delete_prob(lp_);
+    if (lp_ == nullptr || generation_ != environmentGeneration)
+        return;
+    try {
+        glp_prob* lp = lp_;
+        guarded("freeing a linear program", [lp] { glp_delete_prob(lp); });
+    } catch (const LpError&) {
+        // GLPK's environment went with the failure, and the copy with it.
+    }
 }
 
 void GlpkModel::build() {
@@ -256,19 +269,20 @@ std::vector<LpMember> GlpkModel::activeMembers() const {
 
 int GlpkModel::runSimplex(int method, double boundTolerance) {
     glp_smcp parm;
-    glp_init_smcp(&parm);
-    parm.msg_lev = GLP_MSG_OFF;
-    parm.meth = method;
-    parm.presolve = GLP_OFF; // with presolve an infeasible program keeps no basis
-    parm.tol_bnd = boundTolerance;
-    parm.it_lim = 1000 + 20 * static_cast<int>(rows_.size() + columns_.size());
-    if (basisFresh_) {
-        guarded("making a starting basis", [&] { glp_adv_basis(lp_, 0); });
-        basisFresh_ = false;
-    }
+    const int iterationLimit = 1000 + 20 * static_cast<int>(rows_.size() + columns_.size());
+    const bool fresh = basisFresh_;
+    basisFresh_ = false;
     int code = 0;
     int status = 0;
     guarded("solving a linear program", [&] {
+        glp_init_smcp(&parm);
+        parm.msg_lev = GLP_MSG_OFF;
+        parm.meth = method;
+        parm.presolve = GLP_OFF; // with presolve an infeasible program keeps no basis
+        parm.tol_bnd = boundTolerance;
+        parm.it_lim = iterationLimit;
+        if (fresh)
+            glp_adv_basis(lp_, 0);
         code = glp_simplex(lp_, &parm);
         status = glp_get_status(lp_);
     });
@@ -291,23 +305,88 @@ int GlpkModel::runSimplex(int method, double boundTolerance) {
 
 void GlpkModel::readPoint() {
     point_.assign(problem_.variables().size(), 0.0);
-    for (std::size_t j = 0; j < columns_.size(); ++j)
-        point_[columns_[j]] = glp_get_col_prim(lp_, static_cast<int>(j) + 1);
+    guarded("reading a solution", [&] {
+        for (std::size_t j = 0; j < columns_.size(); ++j)
+            point_[columns_[j]] = glp_get_col_prim(lp_, static_cast<int>(j) + 1);
+    });
 }
 
 GlpkModel::Outcome GlpkModel::judgeFeasiblePoint() {
     readPoint();
-    return pointMeetsRows(problem_, active_, rows_, columns_, point_) ? Outcome::Feasible
-                                                                      : Outcome::Undecided;
+    if (pointMeetsRows(problem_, active_, rows_, columns_, point_))
+        return Outcome::Feasible;
+    return judgeBasicSolution();
+}
+
+namespace {
+
+// The value that a non-basic row or column holds in GLPK's basic solution.
+double nonBasicValue(int status, double lower, double upper) {
+    switch (status) {
+    case GLP_NL:
+    case GLP_NS:
+        return lower;
+    case GLP_NU:
+        return upper;
+    default: // GLP_NF: a free non-basic variable is 0
+        return 0;
+    }
+}
+
+} // namespace
+
+GlpkModel::Outcome GlpkModel::judgeBasicSolution() {
+    // GLPK's point in doubles carries the rounding of its factorisation. The basis it
+    // stands on is recomputed in rationals: non-basic columns at their bounds, non-basic
+    // rows at theirs, the basic columns from those equations.
+    const int m = static_cast<int>(rows_.size());
+    const int n = static_cast<int>(columns_.size());
+    std::vector<int> rowStatus(m), columnStatus(n);
+    guarded("reading a basis", [&] {
+        for (int i = 0; i < m; ++i)
+            rowStatus[i] = glp_get_row_stat(lp_, i + 1);
+        for (int j = 0; j < n; ++j)
+            columnStatus[j] = glp_get_col_stat(lp_, j + 1);
+    });
+    std::vector<char> known(n, 0);
+    std::vector<mpq_class> local(n);
+    for (int j = 0; j < n; ++j)
+        if (columnStatus[j] != GLP_BS) {
+            const Bounds b = columnBounds(j);
+            local[j] = exactValue(nonBasicValue(columnStatus[j], b.lower, b.upper));
+            known[j] = 1;
+        }
+    std::vector<BasisEquation> equations;
+    for (int i = 0; i < m; ++i)
+        if (rowStatus[i] != GLP_BS) {
+            const Bounds b = rowBounds(i);
+            BasisEquation e{{}, nonBasicValue(rowStatus[i], b.lower, b.upper)};
+            for (const LpTerm& t : problem_.rows()[rows_[i]].terms)
+                e.terms.push_back({columnLocal_[t.variable], t.coefficient});
+            equations.push_back(std::move(e));
+        }
+    if (!solveBasisExactly(equations, known, local))
+        return Outcome::Undecided;
+    std::vector<mpq_class> exact(problem_.variables().size());
+    for (int j = 0; j < n; ++j)
+        exact[columns_[j]] = local[j];
+    if (!rationalPointMeetsRows(problem_, active_, rows_, columns_, exact))
+        return Outcome::Undecided;
+    for (int j = 0; j < n; ++j)
+        point_[columns_[j]] = local[j].get_d();
+    return Outcome::Feasible;
 }
 
 GlpkModel::Outcome GlpkModel::judgeCertificate() {
     const int m = static_cast<int>(rows_.size());
-    const int k = glp_get_unbnd_ray(lp_);
-    if (k <= 0)
-        return Outcome::Undecided;
-    const int stat = k <= m ? glp_get_row_stat(lp_, k) : glp_get_col_stat(lp_, k - m);
-    if (stat != GLP_BS)
+    int k = 0;
+    int stat = 0;
+    guarded("reading an infeasibility certificate", [&] {
+        k = glp_get_unbnd_ray(lp_);
+        if (k > 0)
+            stat = k <= m ? glp_get_row_stat(lp_, k) : glp_get_col_stat(lp_, k - m);
+    });
+    if (k <= 0 || stat != GLP_BS)
         return Outcome::Undecided;
 
     // Row of the simplex tableau: x_k = sum over non-basic j of a_j x_j. As a
@@ -327,16 +406,51 @@ GlpkModel::Outcome GlpkModel::judgeCertificate() {
 
     CertificateCheck check = checkCertificate(problem_, active_, multipliers);
     if (!check.proven)
-        return Outcome::Undecided;
+        return decideCertificateRows(check.support);
     support_ = std::move(check.support);
     return Outcome::Infeasible;
 }
 
+GlpkModel::Outcome GlpkModel::decideCertificateRows(const std::vector<LpMember>& used) {
+    // A certificate that rounding spoilt mostly still names an infeasible part, far
+    // smaller than the program: its rows, with the bounds of the variables they use.
+    std::vector<int> rows;
+    std::vector<char> seen(problem_.variables().size(), 0);
+    std::vector<int> variables;
+    for (const LpMember& m : used)
+        if (m.kind == LpMember::Kind::Row && active_.row[m.index]) {
+            rows.push_back(m.index);
+            for (const LpTerm& t : problem_.rows()[m.index].terms)
+                if (!seen[t.variable]) {
+                    seen[t.variable] = 1;
+                    variables.push_back(t.variable);
+                }
+        }
+    if (rows.empty())
+        return Outcome::Undecided;
+    std::sort(variables.begin(), variables.end());
+    ++solves_;
+    if (::decideExactly(problem_, active_, rows, variables))
+        return Outcome::Undecided;
+    support_.clear();
+    for (int j : variables)
+        if (bounded_[j] && active_.bound[j])
+            support_.push_back({LpMember::Kind::VariableBounds, j});
+    for (int i : rows)
+        support_.push_back({LpMember::Kind::Row, i});
+    return Outcome::Infeasible;
+}
+
 GlpkModel::Outcome GlpkModel::judgeSimplexResult() {
-    const int status = glp_get_status(lp_);
+    int status = 0;
+    int ray = 0;
+    guarded("reading a verdict", [&] {
+        status = glp_get_status(lp_);
+        ray = glp_get_unbnd_ray(lp_);
+    });
     if (status != GLP_NOFEAS)
         return judgeFeasiblePoint();
-    if (glp_get_unbnd_ray(lp_) == 0) {
+    if (ray == 0) {
         // The primal simplex leaves no certificate; the dual simplex, warm from here,
         // finds one at once (with no objective every basis is dual feasible).
         const int dual = runSimplex(GLP_DUAL, kDefaultTolerance);
@@ -349,29 +463,14 @@ GlpkModel::Outcome GlpkModel::judgeSimplexResult() {
 }
 
 bool GlpkModel::decideExactly() {
-    glp_smcp parm;
-    glp_init_smcp(&parm);
-    parm.msg_lev = GLP_MSG_OFF;
-    int code = 0;
-    int status = 0;
-    guarded("solving a linear program exactly", [&] {
-        code = glp_exact(lp_, &parm);
-        status = glp_get_status(lp_);
-    });
     ++solves_;
-    if (code != 0 || !hasVerdict(status)) {
-        guarded("solving a linear program exactly", [&] {
-            glp_std_basis(lp_);
-            code = glp_exact(lp_, &parm);
-            status = glp_get_status(lp_);
-        });
-        ++solves_;
-    }
-    if (code != 0 || !hasVerdict(status))
-        throw LpError("the exact LP solver ended without a verdict (" +
-                      describeFailure(code, status) + ")");
-    if (status != GLP_NOFEAS) {
-        readPoint();
+    std::vector<int> rows;
+    for (int i : rows_)
+        if (active_.row[i])
+            rows.push_back(i);
+    std::vector<double> point;
+    if (::decideExactly(problem_, active_, rows, columns_, &point)) {
+        point_ = std::move(point);
         return true;
     }
     support_ = activeMembers();
@@ -389,8 +488,9 @@ bool GlpkModel::solve() {
                 point_[j] = problem_.variables()[j].valueNearestZero();
         return true;
     }
+    // GLPK without a verdict leaves the decision to exact arithmetic.
     if (runSimplex(method_ == LpMethod::Primal ? GLP_PRIMAL : GLP_DUAL, kDefaultTolerance) == 0)
-        throw LpError(failure_);
+        return decideExactly();
     Outcome outcome = judgeSimplexResult();
     // In doubt: the dual simplex again with a tight tolerance, then exact arithmetic
     // (also when the tight run fails, which a tight tolerance makes more likely).

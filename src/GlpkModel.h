@@ -20,10 +20,19 @@ void runGuardedGlpk(const char* what, void (*body)(void*), void* context);
 // chosen variable's bounds can be switched between active (as in the problem) and
 // relaxed (free), and the copy is re-solved warm from its last basis.
 //
-// solve() answers a checked verdict: a feasible point is re-checked against the active
-// data, an infeasible verdict must come with a dual simplex certificate that checks
-// out; where either is in doubt the dual simplex runs again with a tight tolerance, and
-// then exact rational arithmetic decides.
+// What is exact and what is not: GLPK solves in floating point with tolerances, and
+// nothing it says is taken as it stands. solve() answers an exact verdict on the active
+// members, as the program's doubles are, read as rational numbers:
+// - feasible only when GLPK's point, each double taken as the rational it is, meets
+//   every active row and bound exactly, or the basic solution of GLPK's final basis,
+//   recomputed in rationals, does, or the exact solver (LpExactSolve) finds a point;
+// - infeasible only when a Farkas certificate from GLPK's dual simplex checks out in
+//   rational arithmetic, when the exact solver finds the certificate's rows infeasible
+//   on their own, or when it finds all active members infeasible.
+// Where GLPK's answer cannot be certified, the dual simplex runs again with a tight
+// tolerance and is checked again, and then the exact solver decides; so does it when
+// GLPK ends without a verdict. The point() of a feasible verdict is GLPK's (then exact)
+// or a rational point rounded to doubles (then approximate).
 //
 // No GLPK error can end the process: every call into GLPK runs under an error hook
 // that unwinds to the caller, frees GLPK's environment (and with it every GLPK
@@ -45,19 +54,19 @@ public:
     // The copy's rows and bounded variables that are active now.
     std::vector<LpMember> activeMembers() const;
 
-    // Checked verdict on the active members: true when feasible. Throws LpError.
+    // Exact verdict on the active members: true when feasible. Throws LpError.
     bool solve();
-    // One solve from a fresh advanced basis, taken as the solver says.
+    // One solve from a fresh advanced basis, taken as the solver says (not exact).
     bool solveUnchecked();
 
     // After solve() answered false: active members that alone are infeasible. They
-    // come from the checked certificate, or are all active members when only exact
-    // arithmetic could decide.
+    // come from the certificate (checked exactly, or its rows decided exactly), or are
+    // all active members when only the exact solver could decide.
     const std::vector<LpMember>& support() const { return support_; }
     // After solve() answered true: a value for every variable of the problem (those
     // outside the copy hold 0).
     const std::vector<double>& point() const { return point_; }
-    // glp_simplex and glp_exact calls so far.
+    // glp_simplex runs and exact decisions so far.
     int solves() const { return solves_; }
 
 private:
@@ -69,7 +78,9 @@ private:
     int runSimplex(int method, double boundTolerance);
     Outcome judgeSimplexResult();
     Outcome judgeFeasiblePoint();
+    Outcome judgeBasicSolution();
     Outcome judgeCertificate();
+    Outcome decideCertificateRows(const std::vector<LpMember>& used);
     bool decideExactly();
     void readPoint();
     // GLPK's form of the bounds that a row or column of the copy has now.

@@ -110,22 +110,41 @@ struct LpOutcome {
     int solves = 0;               // LP solves this check used, all phases together
 };
 
-// Decides whether the program has a point that meets every row and bound. Verdicts are
-// checked: a feasible point is recomputed against every row and bound, and an
-// infeasibility certificate is recomputed from the original data; when either check
-// is in doubt, exact rational arithmetic settles the verdict.
+// Decides whether the program has a point that meets every row and bound, exactly: the
+// program is feasible iff it has a solution in rational arithmetic over its numbers as
+// stored (each double is the rational number it is; nothing is rounded and no tolerance
+// applies). GLPK's floating-point simplex does the work and its answers are certified:
+// a feasible point must meet every row and bound exactly, an infeasible verdict needs a
+// Farkas certificate that checks out in rational arithmetic (or rows of it that an exact
+// solver finds infeasible). What cannot be certified, and every GLPK run that ends
+// without a verdict, is decided by the exact solver (the Parma Polyhedra Library's
+// rational simplex). The same holds for every decision of the subset search, so the
+// stretch of an infeasible subset is exact too.
+//
+// Not exact: `point` after an exact solve (its rational coordinates rounded to doubles);
+// the merging of a variable's terms in addRow, which adds their coefficients in double.
 //
 // When infeasible, the members of `subset` alone are infeasible. An irreducible subset
 // becomes feasible when any one member is dropped (made free); among the subsets it
 // finds, the search prefers one whose members' spans cover a short stretch.
 //
-// Throws LpError when the solver fails or ends without a verdict twice.
+// Throws LpError when GLPK reports an error or the exact solver fails; a GLPK run that
+// ends without a verdict is no error, the exact solver decides instead.
 LpOutcome checkFeasibility(const LpProblem& problem, LpMethod method,
                            LpSubsetKind kind = LpSubsetKind::Irreducible);
 
 // One plain solve of the whole program from a fresh basis, with no checking and no
 // subset: the reference cost that measurements compare the check against. Members
 // that are infeasible on their own are left out of the solve (and make it false).
+// GLPK's floating-point answer, not exact.
 bool solveOnce(const LpProblem& problem, LpMethod method);
+
+// Totals since the process began, for measurements: how often the exact solver ran and
+// the wall time it took.
+struct LpExactStatistics {
+    long calls = 0;
+    double seconds = 0;
+};
+LpExactStatistics lpExactStatistics();
 
 #endif

@@ -1,88 +1,77 @@
 #include "LpVerdictCheck.h"
 
+#include "ExactNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace {
 
-// A bound or a row may be missed by this much, relative to its magnitude: far below
-// the 6e-8 by which two distinct single-precision model numbers differ, and far above
-// the rounding of a double solver on the short chains of a path program.
-constexpr long double kPointTolerance = 1e-9L;
-// A certificate must separate the two sides by more than this, relative to the
-// magnitude of the bounds it adds up.
-constexpr long double kGapTolerance = 1e-9L;
-// A variable's combined coefficient that cancels to this fraction of its terms'
-// magnitude is the rounding of the multipliers, not a real dependence.
-constexpr long double kCancelTolerance = 1e-11L;
 // Multipliers this small relative to the largest are dropped before anything else;
 // dropping a multiplier keeps the check sound, since g is computed from what is kept.
-constexpr long double kMultiplierFloor = 1e-12L;
+constexpr double kMultiplierFloor = 1e-12;
 
-long double slack(long double magnitude, long double tolerance) {
-    return tolerance * std::max(1.0L, magnitude);
-}
-
-// The range of a sum of terms c * v, v in [lo, hi], kept apart by finiteness so that
-// the magnitude of the finite bounds used on each side is known.
+// The exact range of a sum of terms c * v, v in [lo, hi]; a side with an infinite bound
+// in it is unbounded.
 struct SumRange {
-    long double low = 0, high = 0;
-    long double lowMagnitude = 0, highMagnitude = 0;
+    mpq_class low = 0, high = 0;
     bool lowInfinite = false, highInfinite = false;
 
-    void add(long double c, double lo, double hi) {
-        const double atLow = c > 0 ? lo : hi;  // the bound that gives the smallest term
-        const double atHigh = c > 0 ? hi : lo; // the bound that gives the largest term
-        if (std::isinf(atLow)) {
+    void add(const mpq_class& c, double lo, double hi) {
+        const double atLow = sgn(c) > 0 ? lo : hi;  // the bound that gives the smallest term
+        const double atHigh = sgn(c) > 0 ? hi : lo; // the bound that gives the largest term
+        if (std::isinf(atLow))
             lowInfinite = true;
-        } else {
-            low += c * atLow;
-            lowMagnitude += std::fabs(c * atLow);
-        }
-        if (std::isinf(atHigh)) {
+        else
+            low += c * exactValue(atLow);
+        if (std::isinf(atHigh))
             highInfinite = true;
-        } else {
-            high += c * atHigh;
-            highMagnitude += std::fabs(c * atHigh);
-        }
+        else
+            high += c * exactValue(atHigh);
     }
 };
+
+bool below(const mpq_class& value, double lower) {
+    return lower > -LP_INFINITY && (lower == LP_INFINITY || value < exactValue(lower));
+}
+bool above(const mpq_class& value, double upper) {
+    return upper < LP_INFINITY && (upper == -LP_INFINITY || value > exactValue(upper));
+}
 
 } // namespace
 
 bool pointMeetsRows(const LpProblem& problem, const LpActivity& active,
                     const std::vector<int>& rows, const std::vector<int>& variables,
                     const std::vector<double>& point) {
+    std::vector<mpq_class> exact(point.size());
+    for (int j : variables) {
+        if (!std::isfinite(point[j]))
+            return false;
+        exact[j] = exactValue(point[j]);
+    }
+    return rationalPointMeetsRows(problem, active, rows, variables, exact);
+}
+
+bool rationalPointMeetsRows(const LpProblem& problem, const LpActivity& active,
+                            const std::vector<int>& rows, const std::vector<int>& variables,
+                            const std::vector<mpq_class>& point) {
     for (int j : variables) {
         if (!active.bound[j])
             continue;
         const LpVariable& v = problem.variables()[j];
-        const long double x = point[j];
-        if (!std::isfinite(point[j]))
-            return false;
-        if (x < v.lower - slack(std::fabs(v.lower), kPointTolerance))
-            return false;
-        if (x > v.upper + slack(std::fabs(v.upper), kPointTolerance))
+        if (below(point[j], v.lower) || above(point[j], v.upper))
             return false;
     }
+    mpq_class value;
     for (int i : rows) {
         if (!active.row[i])
             continue;
         const LpRow& row = problem.rows()[i];
-        long double value = 0, magnitude = 0;
-        for (const LpTerm& t : row.terms) {
-            const long double term = static_cast<long double>(t.coefficient) * point[t.variable];
-            value += term;
-            magnitude += std::fabs(term);
-        }
-        if (!std::isfinite(value))
-            return false;
-        if (value < row.lower - slack(std::max<long double>(magnitude, std::fabs(row.lower)),
-                                      kPointTolerance))
-            return false;
-        if (value > row.upper + slack(std::max<long double>(magnitude, std::fabs(row.upper)),
-                                      kPointTolerance))
+        value = 0;
+        for (const LpTerm& t : row.terms)
+            value += exactValue(t.coefficient) * point[t.variable];
+        if (below(value, row.lower) || above(value, row.upper))
             return false;
     }
     return true;
@@ -91,10 +80,10 @@ bool pointMeetsRows(const LpProblem& problem, const LpActivity& active,
 CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& active,
                                   const std::vector<RowMultiplier>& multipliers) {
     CertificateCheck result;
-    long double largest = 0;
+    double largest = 0;
     for (const RowMultiplier& m : multipliers)
         if (std::isfinite(m.value))
-            largest = std::max<long double>(largest, std::fabs(m.value));
+            largest = std::max(largest, std::fabs(m.value));
         else
             return result;
     if (largest == 0)
@@ -102,46 +91,36 @@ CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& ac
 
     // Left side: sum of y_i r_i over the bounds of the rows.
     SumRange left;
-    struct Combined {
-        long double value = 0, magnitude = 0;
-    };
-    std::map<int, Combined> combined; // g_j, by variable
+    std::map<int, mpq_class> combined; // g_j, by variable
     for (const RowMultiplier& m : multipliers) {
         if (std::fabs(m.value) <= kMultiplierFloor * largest)
             continue;
+        const mpq_class y = exactValue(m.value);
         const LpRow& row = problem.rows()[m.row];
         const bool on = active.row[m.row];
-        left.add(m.value, on ? row.lower : -LP_INFINITY, on ? row.upper : LP_INFINITY);
+        left.add(y, on ? row.lower : -LP_INFINITY, on ? row.upper : LP_INFINITY);
         result.support.push_back({LpMember::Kind::Row, m.row});
-        for (const LpTerm& t : row.terms) {
-            const long double term = static_cast<long double>(m.value) * t.coefficient;
-            Combined& g = combined[t.variable];
-            g.value += term;
-            g.magnitude += std::fabs(term);
-        }
+        for (const LpTerm& t : row.terms)
+            combined[t.variable] += y * exactValue(t.coefficient);
     }
 
-    // Right side: sum of g_j x_j over the bounds of the variables.
+    // Right side: sum of g_j x_j over the bounds of the variables. A variable that
+    // takes part has a bound on the side the proof uses, or that side is unbounded.
     SumRange right;
     for (const auto& [j, g] : combined) {
-        if (std::fabs(g.value) <= kCancelTolerance * g.magnitude)
+        if (sgn(g) == 0)
             continue;
         const LpVariable& v = problem.variables()[j];
         const bool on = active.bound[j];
-        right.add(g.value, on ? v.lower : -LP_INFINITY, on ? v.upper : LP_INFINITY);
-        result.support.push_back({LpMember::Kind::VariableBounds, j});
+        right.add(g, on ? v.lower : -LP_INFINITY, on ? v.upper : LP_INFINITY);
+        if (on && (v.lower > -LP_INFINITY || v.upper < LP_INFINITY))
+            result.support.push_back({LpMember::Kind::VariableBounds, j});
     }
 
     // The two sides are equal at every point; disjoint ranges leave no point at all.
-    if (!left.highInfinite && !right.lowInfinite) {
-        const long double gap = right.low - left.high;
-        if (gap > slack(left.highMagnitude + right.lowMagnitude, kGapTolerance))
-            result.proven = true;
-    }
-    if (!right.highInfinite && !left.lowInfinite) {
-        const long double gap = left.low - right.high;
-        if (gap > slack(left.lowMagnitude + right.highMagnitude, kGapTolerance))
-            result.proven = true;
-    }
+    if (!left.highInfinite && !right.lowInfinite && right.low > left.high)
+        result.proven = true;
+    if (!right.highInfinite && !left.lowInfinite && left.low > right.high)
+        result.proven = true;
     return result;
 }

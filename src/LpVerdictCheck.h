@@ -3,10 +3,15 @@
 
 #include "LinearProgram.h"
 
+#include <gmpxx.h>
+
 #include <vector>
 
-// Independent re-checks of a floating-point solver's verdicts, computed in long double
-// from the original data of an LpProblem. Part of the LP layer; not used elsewhere.
+// Exact re-checks of a floating-point solver's verdicts, computed in rational arithmetic
+// (GMP) from the original data of an LpProblem: every double, the solver's point and its
+// multipliers included, is taken as the rational number it is, without rounding. A check
+// that passes is a proof; one that fails only says that the solver's answer proves
+// nothing, and the caller must decide another way. Part of the LP layer.
 //
 // Both checks look at the "active" part of a program only: a row or a variable's bounds
 // that is not active counts as free (both bounds infinite).
@@ -17,12 +22,16 @@ struct LpActivity {
     std::vector<char> bound; // one flag per variable of the problem
 };
 
-// True when `point` (one value per variable) meets every active row and bound within a
-// relative tolerance of 1e-9 (relative to the larger of 1, the bound and the sum of the
-// absolute values of the row's terms). `rows` lists the rows to look at.
+// True when `point` (one value per variable) meets every active row in `rows` and every
+// active bound of the variables in `variables` exactly.
 bool pointMeetsRows(const LpProblem& problem, const LpActivity& active,
                     const std::vector<int>& rows, const std::vector<int>& variables,
                     const std::vector<double>& point);
+
+// The same for a point of rational values.
+bool rationalPointMeetsRows(const LpProblem& problem, const LpActivity& active,
+                            const std::vector<int>& rows, const std::vector<int>& variables,
+                            const std::vector<mpq_class>& point);
 
 // A Farkas certificate: one multiplier per row (rows not listed have multiplier 0).
 struct RowMultiplier {
@@ -30,9 +39,9 @@ struct RowMultiplier {
     double value;
 };
 
-// The outcome of checking a certificate. When `proven`, the members of `support`
-// alone are infeasible; the certificate shows it with a margin above the relative
-// tolerance. When not proven, `support` still lists the members the certificate used.
+// The outcome of checking a certificate. When `proven`, the members of `support` alone
+// are infeasible, exactly. When not proven, `support` lists the rows the certificate
+// used, which the caller may decide on their own.
 struct CertificateCheck {
     bool proven = false;
     std::vector<LpMember> support;
@@ -41,8 +50,9 @@ struct CertificateCheck {
 // Checks that the multipliers prove the active program infeasible: with
 // g = sum of y_i * row_i over the variables, the identity sum y_i r_i = sum g_j x_j holds
 // for every point, so disjoint ranges of the two sides over the active bounds prove
-// that no point exists. A g_j that cancels to within 1e-11 of its terms' magnitude
-// counts as zero.
+// that no point exists. Multipliers below 1e-12 of the largest are left out first (the
+// proof stays a proof with any multipliers); everything after that is exact, so a g_j
+// that does not cancel exactly on a free variable leaves that side unbounded.
 CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& active,
                                   const std::vector<RowMultiplier>& multipliers);
 

@@ -17,7 +17,9 @@
 // CheckTheProblem answers 0 when the path's program is feasible, 1 when it is
 // infeasible (pathStart..pathEnd then hold the smallest and largest path position that
 // the subset touches), and 2 on a modelling error or any failure of the solver, whose
-// message goes to the error stream. Nothing of a path's program outlives its check.
+// message goes to the error stream. Both verdicts are exact, over the program's numbers
+// taken as rationals (see LinearProgram.h). Nothing of a path's program outlives its
+// check.
 class Verification {
 protected:
     int pathStart;    // first path position of the last forbidden stretch
@@ -42,6 +44,10 @@ private:
     // The first and second "_"-separated fields of name, read as getVarIndex does; a
     // name with one field gives it for both.
     void getConIndex(std::string name, int& small, int& max);
+    // Whether the positions that every variable's and row's name encodes, as read back
+    // by the two readers above, are the span the LP layer records for it: the subset of
+    // an infeasible program is read back from both. Checked in debug builds.
+    bool namesAgreeWithSpans(const LpProblem& model);
 
     friend class VerificationTestAccess; // unit tests reach the name readers
 };

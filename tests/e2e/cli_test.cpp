@@ -351,6 +351,34 @@ const std::vector<CliCase> kCases = {
      "error:some variable is not initalized!\n",
      0},
 
+    // Numbers close together in single precision: the verdicts are exact.
+    {"ExactWitnessWhereGuardsAlmostContradict",
+     {"close_guard.ha", "2"},
+     "close_guard.ha",
+     Setup::WithChecker,
+     parsing("close_guard.ha") + "T is reachable\npath:s0^go^L^fin^T\n" +
+         statistics("Concurrent", 1),
+     "",
+     0},
+    {"InvariantMissedByARoundingIsInfeasible",
+     {"missed_invariant.ha", "3"},
+     "missed_invariant.ha",
+     Setup::WithChecker,
+     parsing("missed_invariant.ha") + "t is not reachable under the given bound\n" +
+         statistics("Concurrent", 1) + "The target location is not reachable in general!\n",
+     "",
+     0,
+     "A.smv",
+     "(G !(s0&X a&X X b))"},
+    {"SolverWithoutVerdictIsDecidedExactly",
+     {"rates_far_apart.ha", "4"},
+     "rates_far_apart.ha",
+     Setup::WithChecker,
+     parsing("rates_far_apart.ha") + "T is reachable\npath:s0^go^l1^e1^l2^e2^l3^e3^T\n" +
+         statistics("Concurrent", 1),
+     "",
+     0},
+
     // Faults in the model file.
     {"ModelErrorRejectsTheAutomaton",
      {"unknown_variable.ha", "3"},

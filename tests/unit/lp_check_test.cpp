@@ -97,12 +97,12 @@ TEST(LpTrust, TouchingBoundsAreFeasibleAndSinglePrecisionGapIsNot) {
         }
 }
 
-// Gaps below what the solver itself can see: the verdict is rechecked, re-solved with a
-// tight tolerance, and where still in doubt decided in exact arithmetic. A point that
-// misses a row by less than the check's tolerance (1e-9, relative) counts as meeting it.
-TEST(LpTrust, GapsBelowTheSolversToleranceAreDecidedByRechecks) {
+// Gaps below what the solver itself can see: the verdict is rechecked exactly, re-solved
+// with a tight tolerance, and where still in doubt decided by the exact solver. A point
+// that misses a row by any amount does not meet it.
+TEST(LpTrust, GapsBelowTheSolversToleranceAreDecidedExactly) {
     const std::pair<double, bool> cases[] = {
-        {0, true}, {5e-9, true}, {1.5e-8, false}, {5e-8, false}, {1e-6, false},
+        {0, true}, {2e-15, false}, {5e-9, false}, {1.5e-8, false}, {5e-8, false}, {1e-6, false},
     };
     for (LpMethod method : {LpMethod::Dual, LpMethod::Primal})
         for (const auto& [gap, feasible] : cases) {

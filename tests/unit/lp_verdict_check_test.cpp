@@ -22,7 +22,7 @@ LpProblem twoSided(double lower) {
     return p;
 }
 
-TEST(LpCertificateCheck, ProvesOnlyWithAMarginAndTheRightMultipliers) {
+TEST(LpCertificateCheck, ProvesExactlyWithTheRightMultipliers) {
     struct Case {
         const char* what;
         double lower;
@@ -34,7 +34,7 @@ TEST(LpCertificateCheck, ProvesOnlyWithAMarginAndTheRightMultipliers) {
         {"plain contradiction", 11, {{0, 1}, {1, -1}}, false, true},
         {"scaled multipliers", 11, {{0, -0.25}, {1, 0.25}}, false, true},
         {"single precision gap", static_cast<double>(10.000001f), {{0, 1}, {1, -1}}, false, true},
-        {"gap below the tolerance", 10 + 1e-12, {{0, 1}, {1, -1}}, false, false},
+        {"gap of one rounding of 10", 10 + 2e-15, {{0, 1}, {1, -1}}, false, true},
         {"touching bounds", 10, {{0, 1}, {1, -1}}, false, false},
         {"same sign multipliers", 11, {{0, 1}, {1, 1}}, false, false},
         {"needs a relaxed row", 11, {{0, 1}, {1, -1}}, true, false},
@@ -75,18 +75,21 @@ TEST(LpCertificateCheck, SupportHoldsTheRowsAndBoundsUsed) {
 }
 
 // Multipliers read from a floating-point tableau leave tiny residues on variables that
-// should cancel; a residue far below the terms' size does not spoil the proof.
-TEST(LpCertificateCheck, RoundingResiduesOnFreeVariablesAreTolerated) {
+// should cancel. A residue on a free variable, however small, leaves that side of the
+// identity unbounded: no proof, and the rows it names go to the exact solver.
+TEST(LpCertificateCheck, ResiduesOnFreeVariablesAreNoProof) {
     LpProblem p;
     const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
     p.addRow("a", 1, {{x, 3}}, LP_INFINITY);  // 3x >= 1
     p.addRow("b", -LP_INFINITY, {{x, 1}}, 0); // x <= 0
     const double third = 1.0 / 3.0;           // 3 * third is not exactly 1
-    EXPECT_TRUE(checkCertificate(p, allActive(p), {{0, third}, {1, -1}}).proven);
-    EXPECT_FALSE(checkCertificate(p, allActive(p), {{0, third * (1 + 1e-6)}, {1, -1}}).proven);
+    const CertificateCheck residue = checkCertificate(p, allActive(p), {{0, third}, {1, -1}});
+    EXPECT_FALSE(residue.proven);
+    EXPECT_EQ(residue.support.size(), 2u);
+    EXPECT_TRUE(checkCertificate(p, allActive(p), {{0, 1}, {1, -3}}).proven);
 }
 
-TEST(LpPointCheck, RowsAndBoundsWithinATightTolerance) {
+TEST(LpPointCheck, RowsAndBoundsAreMetExactly) {
     LpProblem p;
     const int x = p.addVariable("x", 0, 10);
     p.addRow("r", 1, {{x, 2}}, 4);
@@ -101,7 +104,8 @@ TEST(LpPointCheck, RowsAndBoundsWithinATightTolerance) {
         {2, true, true, true},
         {0.4999, true, true, false},
         {2.0001, true, true, false},
-        {2 + 1e-12, true, true, true},
+        {2 + 1e-12, true, true, false},
+        {0.5 - 1e-16, true, true, false},
         {static_cast<double>(2.000001f), true, true, false},
         {-1, false, true, false},
         {-1, false, false, true},
