@@ -87,10 +87,10 @@ bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<
     std::vector<std::vector<int>> usedBy(values.size());
     std::vector<int> ready;
     for (std::size_t e = 0; e < equations.size(); ++e) {
-        for (const LpTerm& t : equations[e].terms) {
+        for (const BasisTerm& t : equations[e].terms) {
             usedBy[t.variable].push_back(static_cast<int>(e));
             if (known[t.variable])
-                partial[e] += exactValue(t.coefficient) * values[t.variable];
+                partial[e] += t.coefficient * values[t.variable];
             else
                 ++unknowns[e];
         }
@@ -101,9 +101,9 @@ bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<
         values[j] = value;
         known[j] = 1;
         for (int other : usedBy[j]) {
-            for (const LpTerm& u : equations[other].terms)
+            for (const BasisTerm& u : equations[other].terms)
                 if (u.variable == j)
-                    partial[other] += exactValue(u.coefficient) * value;
+                    partial[other] += u.coefficient * value;
             if (--unknowns[other] == 1)
                 ready.push_back(other);
         }
@@ -114,10 +114,10 @@ bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<
             ready.pop_back();
             if (unknowns[e] != 1)
                 continue;
-            for (const LpTerm& t : equations[e].terms)
+            for (const BasisTerm& t : equations[e].terms)
                 if (!known[t.variable]) {
                     learn(t.variable,
-                          (exactValue(equations[e].value) - partial[e]) / exactValue(t.coefficient));
+                          (equations[e].value - partial[e]) / t.coefficient);
                     break;
                 }
         }
@@ -130,10 +130,10 @@ bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<
         if (unknowns[e] == 0)
             continue;
         SparseEquation eq;
-        eq.rhs = exactValue(equations[e].value) - partial[e];
-        for (const LpTerm& t : equations[e].terms)
+        eq.rhs = equations[e].value - partial[e];
+        for (const BasisTerm& t : equations[e].terms)
             if (!known[t.variable])
-                eq.terms[t.variable] = exactValue(t.coefficient);
+                eq.terms[t.variable] = t.coefficient;
         rest.push_back(std::move(eq));
     }
     if (!rest.empty()) {
@@ -150,7 +150,7 @@ bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<
         if (!k)
             return false;
     for (std::size_t e = 0; e < equations.size(); ++e)
-        if (partial[e] != exactValue(equations[e].value))
+        if (partial[e] != equations[e].value)
             return false;
     return true;
 }

@@ -15,9 +15,13 @@
 // with one unknown left fixes it), and where that stalls, by sparse elimination of the
 // rest. Answers true when every variable is known and every equation holds; false for a
 // singular system, which leaves `values` incomplete.
+struct BasisTerm {
+    int variable; // index into `values`
+    mpq_class coefficient;
+};
 struct BasisEquation {
-    std::vector<LpTerm> terms; // over the variables of `values`, by index
-    double value;
+    std::vector<BasisTerm> terms;
+    mpq_class value;
 };
 bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<char>& known,
                        std::vector<mpq_class>& values);

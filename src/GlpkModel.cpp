@@ -7,6 +7,7 @@
 #include <glpk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <string>
 
@@ -359,10 +360,25 @@ GlpkModel::Outcome GlpkModel::judgeBasicSolution() {
     std::vector<BasisEquation> equations;
     for (int i = 0; i < m; ++i)
         if (rowStatus[i] != GLP_BS) {
-            const Bounds b = rowBounds(i);
-            BasisEquation e{{}, nonBasicValue(rowStatus[i], b.lower, b.upper)};
-            for (const LpTerm& t : problem_.rows()[rows_[i]].terms)
-                e.terms.push_back({columnLocal_[t.variable], t.coefficient});
+            // The row's own numbers, where its doubles are only the nearest ones.
+            const LpRow& row = problem_.rows()[rows_[i]];
+            BasisEquation e;
+            switch (rowStatus[i]) {
+            case GLP_NL:
+            case GLP_NS:
+                if (active_.row[rows_[i]] && std::isfinite(row.lower))
+                    e.value = exactLower(row);
+                break;
+            case GLP_NU:
+                if (active_.row[rows_[i]] && std::isfinite(row.upper))
+                    e.value = exactUpper(row);
+                break;
+            default: // GLP_NF: a free non-basic row is 0
+                break;
+            }
+            e.terms.reserve(row.terms.size());
+            for (std::size_t k = 0; k < row.terms.size(); ++k)
+                e.terms.push_back({columnLocal_[row.terms[k].variable], exactCoefficient(row, k)});
             equations.push_back(std::move(e));
         }
     if (!solveBasisExactly(equations, known, local))

@@ -3,8 +3,12 @@
 #include "GlpkModel.h"
 #include "LpSubset.h"
 
+#include "ExactNumber.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 int LpProblem::addVariable(std::string name, double lower, double upper, LpSpan span) {
     if (std::isnan(lower) || std::isnan(upper))
@@ -13,36 +17,161 @@ int LpProblem::addVariable(std::string name, double lower, double upper, LpSpan 
     return static_cast<int>(variables_.size()) - 1;
 }
 
-int LpProblem::addRow(std::string name, double lower, std::vector<LpTerm> terms, double upper,
-                      LpSpan span) {
-    if (std::isnan(lower) || std::isnan(upper))
-        throw LpError("a bound of the LP row " + name + " is not a number");
-    // Terms are merged in place: the first `kept` entries hold one term per variable,
-    // in the order of first appearance, with the coefficients added up in order.
+namespace {
+
+// Merges the terms of one variable in place: the first entries, in the order of first
+// appearance, hold one term per variable. The sums are formed in rationals once a
+// variable repeats; a sum that is no double leaves the rationals of every kept term in
+// `sums` (empty otherwise). Exact zero sums go.
+void mergeTerms(const std::string& name, std::vector<LpTerm>& terms, int variableCount,
+                std::vector<mpq_class>& sums) {
+    sums.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < terms.size(); ++i) {
         const LpTerm t = terms[i];
-        if (t.variable < 0 || t.variable >= static_cast<int>(variables_.size()))
+        if (t.variable < 0 || t.variable >= variableCount)
             throw LpError("the LP row " + name + " uses an unknown variable");
         if (!std::isfinite(t.coefficient))
             throw LpError("a coefficient of the LP row " + name + " is not a finite number");
         std::size_t same = 0;
         while (same < kept && terms[same].variable != t.variable)
             ++same;
-        if (same == kept)
+        if (same == kept) {
             terms[kept++] = t;
-        else
-            terms[same].coefficient += t.coefficient;
+            if (!sums.empty())
+                sums.push_back(exactValue(t.coefficient));
+            continue;
+        }
+        if (sums.empty())
+            for (std::size_t k = 0; k < kept; ++k)
+                sums.push_back(exactValue(terms[k].coefficient));
+        sums[same] += exactValue(t.coefficient);
     }
     terms.resize(kept);
-    for (const LpTerm& t : terms)
-        if (!std::isfinite(t.coefficient))
+    if (sums.empty())
+        return;
+    bool allDoubles = true;
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < kept; ++k) {
+        if (sgn(sums[k]) == 0)
+            continue;
+        const double nearest = nearestDouble(sums[k]);
+        if (!std::isfinite(nearest))
             throw LpError("a coefficient of the LP row " + name + " is not a finite number");
-    terms.erase(std::remove_if(terms.begin(), terms.end(),
-                               [](const LpTerm& t) { return t.coefficient == 0; }),
-                terms.end());
-    rows_.push_back({std::move(name), lower, upper, std::move(terms), span});
+        allDoubles = allDoubles && exactValue(nearest) == sums[k];
+        terms[out] = {terms[k].variable, nearest};
+        if (out != k)
+            sums[out] = sums[k];
+        ++out;
+    }
+    terms.resize(out);
+    sums.resize(out);
+    if (allDoubles)
+        sums.clear();
+}
+
+// The nearest double of a rational bound; none stays none (an infinity of that side).
+double nearestBound(const std::string& name, const LpExactBound& bound, double none) {
+    if (!bound)
+        return none;
+    const double nearest = nearestDouble(*bound);
+    if (!std::isfinite(nearest))
+        throw LpError("a bound of the LP row " + name + " is beyond the range of doubles");
+    return nearest;
+}
+
+} // namespace
+
+int LpProblem::addRow(std::string name, double lower, std::vector<LpTerm> terms, double upper,
+                      LpSpan span) {
+    if (std::isnan(lower) || std::isnan(upper))
+        throw LpError("a bound of the LP row " + name + " is not a number");
+    std::vector<mpq_class> sums;
+    mergeTerms(name, terms, static_cast<int>(variables_.size()), sums);
+    std::shared_ptr<const LpExactRow> exact;
+    if (!sums.empty()) {
+        auto numbers = std::make_shared<LpExactRow>();
+        if (std::isfinite(lower))
+            numbers->lower = exactValue(lower);
+        if (std::isfinite(upper))
+            numbers->upper = exactValue(upper);
+        numbers->coefficients = std::move(sums);
+        exact = std::move(numbers);
+    }
+    rows_.push_back({std::move(name), lower, upper, std::move(terms), span, std::move(exact)});
     return static_cast<int>(rows_.size()) - 1;
+}
+
+int LpProblem::addRow(std::string name, const LpExactBound& lower, std::vector<LpTerm> terms,
+                      const LpExactBound& upper, LpSpan span) {
+    const double lowerDouble = nearestBound(name, lower, -LP_INFINITY);
+    const double upperDouble = nearestBound(name, upper, LP_INFINITY);
+    const bool boundsAreDoubles = (!lower || exactValue(lowerDouble) == *lower) &&
+                                  (!upper || exactValue(upperDouble) == *upper);
+    const int index = addRow(std::move(name), lowerDouble, std::move(terms), upperDouble, span);
+    if (boundsAreDoubles)
+        return index;
+    LpRow& row = rows_[index];
+    auto numbers = std::make_shared<LpExactRow>();
+    if (lower)
+        numbers->lower = *lower;
+    if (upper)
+        numbers->upper = *upper;
+    if (row.exact)
+        numbers->coefficients = row.exact->coefficients;
+    else
+        for (const LpTerm& t : row.terms)
+            numbers->coefficients.push_back(exactValue(t.coefficient));
+    row.exact = std::move(numbers);
+    return index;
+}
+
+int LpProblem::addRow(const LpRow& row) {
+    for (const LpTerm& t : row.terms)
+        if (t.variable < 0 || t.variable >= static_cast<int>(variables_.size()))
+            throw LpError("the LP row " + row.name + " uses an unknown variable");
+    rows_.push_back(row);
+    return static_cast<int>(rows_.size()) - 1;
+}
+
+mpq_class exactLower(const LpRow& row) {
+    return row.exact ? row.exact->lower : exactValue(row.lower);
+}
+
+mpq_class exactUpper(const LpRow& row) {
+    return row.exact ? row.exact->upper : exactValue(row.upper);
+}
+
+mpq_class exactCoefficient(const LpRow& row, std::size_t k) {
+    return row.exact ? row.exact->coefficients[k] : exactValue(row.terms[k].coefficient);
+}
+
+bool rowBoundsMeet(const LpRow& row) {
+    if (!(row.lower <= row.upper) || row.lower == LP_INFINITY || row.upper == -LP_INFINITY)
+        return false;
+    if (!row.exact || !std::isfinite(row.lower) || !std::isfinite(row.upper))
+        return true;
+    return row.exact->lower <= row.exact->upper;
+}
+
+double nearestDouble(const mpq_class& value) {
+    const double toward = value.get_d(); // rounded toward zero
+    if (!std::isfinite(toward) || exactValue(toward) == value)
+        return toward;
+    const double away = std::nextafter(toward, sgn(value) > 0 ? LP_INFINITY : -LP_INFINITY);
+    if (!std::isfinite(away)) {
+        // Beyond the largest double by half a unit in the last place or more: infinite.
+        const mpq_class halfwayUp =
+            exactValue(toward) + (exactValue(toward) - exactValue(std::nextafter(toward, 0.0))) / 2;
+        return abs(value) >= abs(halfwayUp) ? away : toward;
+    }
+    const mpq_class towardGap = abs(value - exactValue(toward));
+    const mpq_class awayGap = abs(exactValue(away) - value);
+    if (towardGap != awayGap)
+        return towardGap < awayGap ? toward : away;
+    std::int64_t bits = 0;
+    std::memcpy(&bits, &toward, sizeof bits);
+    return bits % 2 == 0 ? toward : away;
 }
 
 std::string memberName(const LpProblem& problem, const LpMember& member) {
@@ -54,6 +183,17 @@ namespace {
 
 bool boundsMeet(double lower, double upper) {
     return lower <= upper && lower < LP_INFINITY && upper > -LP_INFINITY;
+}
+
+// Whether 0 lies within the row's bounds, compared exactly.
+bool rowMeetsZero(const LpRow& row) {
+    if (!row.exact)
+        return row.lower <= 0 && row.upper >= 0;
+    const bool lowerMeets =
+        row.lower == -LP_INFINITY || (std::isfinite(row.lower) && sgn(row.exact->lower) <= 0);
+    const bool upperMeets =
+        row.upper == LP_INFINITY || (std::isfinite(row.upper) && sgn(row.exact->upper) >= 0);
+    return lowerMeets && upperMeets;
 }
 
 // The program split into what the solver has to decide and what is decided on sight.
@@ -78,8 +218,7 @@ Sorting sortProblem(const LpProblem& problem) {
     used.assign(variables.size(), 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const LpRow& row = rows[i];
-        const bool meetsZero = row.lower <= 0 && row.upper >= 0;
-        if (!boundsMeet(row.lower, row.upper) || (row.terms.empty() && !meetsZero)) {
+        if (!rowBoundsMeet(row) || (row.terms.empty() && !rowMeetsZero(row))) {
             s.onSight.push_back({LpMember::Kind::Row, static_cast<int>(i)});
         } else if (!row.terms.empty()) {
             s.rows.push_back(static_cast<int>(i));

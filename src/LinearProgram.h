@@ -1,7 +1,11 @@
 #ifndef VELKOR_LINEARPROGRAM_H
 #define VELKOR_LINEARPROGRAM_H
 
+#include <gmpxx.h>
+
 #include <limits>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,15 +50,44 @@ struct LpVariable {
     double valueNearestZero() const { return lower > 0 ? lower : (upper < 0 ? upper : 0.0); }
 };
 
+// The numbers of a row that its doubles only approximate. A row's bounds and
+// coefficients are doubles, and GLPK works with those; where a number of the row is not a
+// double (a bound computed from the model's numbers, a sum of merged coefficients), the
+// double is the nearest one and the exact rational is kept here. Every exact decision of
+// the layer reads the rationals.
+struct LpExactRow {
+    mpq_class lower;                     // when the row's lower bound is finite
+    mpq_class upper;                     // when the row's upper bound is finite
+    std::vector<mpq_class> coefficients; // one per term, in the terms' order
+};
+
 // lower <= sum of terms <= upper. The terms hold each variable at most once and no
-// zero coefficient.
+// zero coefficient (exactly zero, where `exact` holds the coefficients).
 struct LpRow {
     std::string name;
     double lower; // -LP_INFINITY for none
     double upper; // +LP_INFINITY for none
     std::vector<LpTerm> terms;
     LpSpan span;
+    // Null when every number above is exactly the row's number; otherwise the row's
+    // numbers, all of them, as rationals.
+    std::shared_ptr<const LpExactRow> exact;
 };
+
+// A row's numbers as the rationals they are: its finite lower or upper bound, and the
+// coefficient of its k-th term.
+mpq_class exactLower(const LpRow& row);
+mpq_class exactUpper(const LpRow& row);
+mpq_class exactCoefficient(const LpRow& row, std::size_t k);
+// Whether some value meets both bounds of the row, compared exactly.
+bool rowBoundsMeet(const LpRow& row);
+
+// The double nearest to a rational (ties to the one of even mantissa): infinite beyond
+// the largest double.
+double nearestDouble(const mpq_class& value);
+
+// A bound given as a rational; none for no bound.
+using LpExactBound = std::optional<mpq_class>;
 
 // The program: variables and rows in the order they were added. Names need not be
 // unique. Every variable takes part, also one that no row mentions.
@@ -65,11 +98,19 @@ class LpProblem {
 public:
     // The index of the new variable. Throws LpError for a NaN bound.
     int addVariable(std::string name, double lower, double upper, LpSpan span = {});
-    // The index of the new row. Terms of one variable are added up and zero sums
-    // dropped, so the row may end up with no terms. Throws LpError for a NaN bound, a
-    // coefficient that is not finite, or an unknown variable.
+    // The index of the new row. Terms of one variable are added up exactly and zero sums
+    // dropped, so the row may end up with no terms; a sum that is no double is kept as a
+    // rational (LpRow::exact). Throws LpError for a NaN bound, a coefficient that is not
+    // finite, or an unknown variable.
     int addRow(std::string name, double lower, std::vector<LpTerm> terms, double upper,
                LpSpan span = {});
+    // The same with bounds that are rationals, which need not be doubles; the row then
+    // holds the nearest doubles and the rationals. Throws LpError, besides, for a bound
+    // beyond the range of doubles.
+    int addRow(std::string name, const LpExactBound& lower, std::vector<LpTerm> terms,
+               const LpExactBound& upper, LpSpan span = {});
+    // A copy of a row of another program over the same variables, exact numbers included.
+    int addRow(const LpRow& row);
 
     const std::vector<LpVariable>& variables() const { return variables_; }
     const std::vector<LpRow>& rows() const { return rows_; }
@@ -121,8 +162,10 @@ struct LpOutcome {
 // rational simplex). The same holds for every decision of the subset search, so the
 // stretch of an infeasible subset is exact too.
 //
-// Not exact: `point` after an exact solve (its rational coordinates rounded to doubles);
-// the merging of a variable's terms in addRow, which adds their coefficients in double.
+// Every number of the program counts as it is stored: a double as the rational it is, and
+// a row's exact rationals (LpRow::exact) where it has them. Not exact: `point` after an
+// exact solve (its rational coordinates rounded to doubles), and any point for a row
+// whose numbers are not doubles.
 //
 // When infeasible, the members of `subset` alone are infeasible. An irreducible subset
 // becomes feasible when any one member is dropped (made free); among the subsets it

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace PPL = Parma_Polyhedra_Library;
@@ -37,22 +38,17 @@ public:
     PplRounding& operator=(const PplRounding&) = delete;
 };
 
-// lower <= sum a_j x_j <= upper with rational data, scaled to the integer coefficients
-// that the library takes: every double is a dyadic fraction, so the least common
-// multiple of the denominators clears them all.
-void addRow(PPL::MIP_Problem& mip, const LpRow& row, double lower, double upper,
-            const std::vector<int>& local) {
-    std::vector<mpq_class> coefficients;
-    coefficients.reserve(row.terms.size());
+// lower <= sum a_j x_j <= upper with rational data (no bound where absent), scaled to the
+// integer coefficients that the library takes: the least common multiple of the
+// denominators clears them all.
+void addRow(PPL::MIP_Problem& mip, const std::vector<int>& termVariables,
+            std::vector<mpq_class> coefficients, const std::optional<mpq_class>& lower,
+            const std::optional<mpq_class>& upper, const std::vector<int>& local) {
     mpz_class scale = 1;
-    for (const LpTerm& t : row.terms) {
-        coefficients.push_back(exactValue(t.coefficient));
-        mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), coefficients.back().get_den_mpz_t());
-    }
-    const bool hasLower = lower > -LP_INFINITY;
-    const bool hasUpper = upper < LP_INFINITY;
-    mpq_class low = hasLower ? exactValue(lower) : mpq_class(0);
-    mpq_class high = hasUpper ? exactValue(upper) : mpq_class(0);
+    for (const mpq_class& c : coefficients)
+        mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), c.get_den_mpz_t());
+    mpq_class low = lower ? *lower : mpq_class(0);
+    mpq_class high = upper ? *upper : mpq_class(0);
     mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), low.get_den_mpz_t());
     mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), high.get_den_mpz_t());
 
@@ -60,18 +56,22 @@ void addRow(PPL::MIP_Problem& mip, const LpRow& row, double lower, double upper,
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
         const mpq_class scaled = coefficients[k] * scale;
         PPL::add_mul_assign(e, PPL::Coefficient(scaled.get_num()),
-                            PPL::Variable(local[row.terms[k].variable]));
+                            PPL::Variable(local[termVariables[k]]));
     }
     low *= scale;
     high *= scale;
-    if (hasLower && hasUpper && low == high) {
+    if (lower && upper && low == high) {
         mip.add_constraint(e == PPL::Coefficient(low.get_num()));
         return;
     }
-    if (hasLower)
+    if (lower)
         mip.add_constraint(e >= PPL::Coefficient(low.get_num()));
-    if (hasUpper)
+    if (upper)
         mip.add_constraint(e <= PPL::Coefficient(high.get_num()));
+}
+
+std::optional<mpq_class> boundOf(double value) {
+    return std::isinf(value) ? std::nullopt : std::optional<mpq_class>(exactValue(value));
 }
 
 bool decide(const LpProblem& problem, const LpActivity& active, const std::vector<int>& rows,
@@ -84,18 +84,29 @@ bool decide(const LpProblem& problem, const LpActivity& active, const std::vecto
     for (int i : rows)
         if (active.row[i]) {
             const LpRow& row = problem.rows()[i];
-            for (const LpTerm& t : row.terms)
-                if (local[t.variable] < 0)
+            if (!rowBoundsMeet(row))
+                return false;
+            std::vector<int> termVariables;
+            std::vector<mpq_class> coefficients;
+            for (std::size_t k = 0; k < row.terms.size(); ++k) {
+                if (local[row.terms[k].variable] < 0)
                     throw LpError("the exact LP solver was given a row with a variable "
                                   "outside the part to decide");
-            addRow(mip, row, row.lower, row.upper, local);
+                termVariables.push_back(row.terms[k].variable);
+                coefficients.push_back(exactCoefficient(row, k));
+            }
+            addRow(mip, termVariables, std::move(coefficients),
+                   std::isfinite(row.lower) ? std::optional<mpq_class>(exactLower(row)) : std::nullopt,
+                   std::isfinite(row.upper) ? std::optional<mpq_class>(exactUpper(row)) : std::nullopt,
+                   local);
         }
     for (int j : variables)
         if (active.bound[j]) {
             const LpVariable& v = problem.variables()[j];
+            if (!(v.lower <= v.upper) || v.lower == LP_INFINITY || v.upper == -LP_INFINITY)
+                return false;
             if (v.lower > -LP_INFINITY || v.upper < LP_INFINITY)
-                addRow(mip, LpRow{v.name, v.lower, v.upper, {{j, 1.0}}, v.span}, v.lower,
-                       v.upper, local);
+                addRow(mip, {j}, {mpq_class(1)}, boundOf(v.lower), boundOf(v.upper), local);
         }
 
     if (!mip.is_satisfiable())

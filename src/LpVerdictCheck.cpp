@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -12,23 +13,30 @@ namespace {
 // dropping a multiplier keeps the check sound, since g is computed from what is kept.
 constexpr double kMultiplierFloor = 1e-12;
 
+// A bound in a sum's range: a rational, or none (infinite).
+using Bound = std::optional<mpq_class>;
+
+Bound boundOf(double value) {
+    return std::isinf(value) ? Bound() : Bound(exactValue(value));
+}
+
 // The exact range of a sum of terms c * v, v in [lo, hi]; a side with an infinite bound
 // in it is unbounded.
 struct SumRange {
     mpq_class low = 0, high = 0;
     bool lowInfinite = false, highInfinite = false;
 
-    void add(const mpq_class& c, double lo, double hi) {
-        const double atLow = sgn(c) > 0 ? lo : hi;  // the bound that gives the smallest term
-        const double atHigh = sgn(c) > 0 ? hi : lo; // the bound that gives the largest term
-        if (std::isinf(atLow))
+    void add(const mpq_class& c, const Bound& lo, const Bound& hi) {
+        const Bound& atLow = sgn(c) > 0 ? lo : hi;  // the bound that gives the smallest term
+        const Bound& atHigh = sgn(c) > 0 ? hi : lo; // the bound that gives the largest term
+        if (!atLow)
             lowInfinite = true;
         else
-            low += c * exactValue(atLow);
-        if (std::isinf(atHigh))
+            low += c * *atLow;
+        if (!atHigh)
             highInfinite = true;
         else
-            high += c * exactValue(atHigh);
+            high += c * *atHigh;
     }
 };
 
@@ -37,6 +45,12 @@ bool below(const mpq_class& value, double lower) {
 }
 bool above(const mpq_class& value, double upper) {
     return upper < LP_INFINITY && (upper == -LP_INFINITY || value > exactValue(upper));
+}
+bool belowRow(const mpq_class& value, const LpRow& row) {
+    return row.lower > -LP_INFINITY && (row.lower == LP_INFINITY || value < exactLower(row));
+}
+bool aboveRow(const mpq_class& value, const LpRow& row) {
+    return row.upper < LP_INFINITY && (row.upper == -LP_INFINITY || value > exactUpper(row));
 }
 
 } // namespace
@@ -69,9 +83,9 @@ bool rationalPointMeetsRows(const LpProblem& problem, const LpActivity& active,
             continue;
         const LpRow& row = problem.rows()[i];
         value = 0;
-        for (const LpTerm& t : row.terms)
-            value += exactValue(t.coefficient) * point[t.variable];
-        if (below(value, row.lower) || above(value, row.upper))
+        for (std::size_t k = 0; k < row.terms.size(); ++k)
+            value += exactCoefficient(row, k) * point[row.terms[k].variable];
+        if (belowRow(value, row) || aboveRow(value, row))
             return false;
     }
     return true;
@@ -98,10 +112,11 @@ CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& ac
         const mpq_class y = exactValue(m.value);
         const LpRow& row = problem.rows()[m.row];
         const bool on = active.row[m.row];
-        left.add(y, on ? row.lower : -LP_INFINITY, on ? row.upper : LP_INFINITY);
+        left.add(y, on && std::isfinite(row.lower) ? Bound(exactLower(row)) : Bound(),
+                 on && std::isfinite(row.upper) ? Bound(exactUpper(row)) : Bound());
         result.support.push_back({LpMember::Kind::Row, m.row});
-        for (const LpTerm& t : row.terms)
-            combined[t.variable] += y * exactValue(t.coefficient);
+        for (std::size_t k = 0; k < row.terms.size(); ++k)
+            combined[row.terms[k].variable] += y * exactCoefficient(row, k);
     }
 
     // Right side: sum of g_j x_j over the bounds of the variables. A variable that
@@ -112,7 +127,7 @@ CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& ac
             continue;
         const LpVariable& v = problem.variables()[j];
         const bool on = active.bound[j];
-        right.add(g, on ? v.lower : -LP_INFINITY, on ? v.upper : LP_INFINITY);
+        right.add(g, on ? boundOf(v.lower) : Bound(), on ? boundOf(v.upper) : Bound());
         if (on && (v.lower > -LP_INFINITY || v.upper < LP_INFINITY))
             result.support.push_back({LpMember::Kind::VariableBounds, j});
     }

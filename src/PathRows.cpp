@@ -1,5 +1,7 @@
 #include "PathRows.h"
 
+#include "ExactNumber.h"
+
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -21,14 +23,6 @@ double lowerBoundOf(const Constraint& c) {
 }
 double upperBoundOf(const Constraint& c) {
     return c.hasupper && std::isfinite(c.upper) ? c.upper : LP_INFINITY;
-}
-
-// A working bound rounded to single precision, as the model's numbers are. A value beyond
-// single precision's range keeps its double value: rounding it to an infinity would turn a
-// bound into no bound, or into one that nothing can meet.
-double toSinglePrecision(double value) {
-    const float rounded = static_cast<float>(value);
-    return std::isfinite(rounded) ? static_cast<double>(rounded) : value;
 }
 
 // Where a constraint stands, for the messages about it.
@@ -78,6 +72,12 @@ void addConstraintRow(LpProblem& model, const std::string& name, const Constrain
     for (const ParaVariable& pv : c.pvlist)
         expr.push_back({copyOf(pv.var), pv.parameter});
     model.addRow(name, lowerBoundOf(c), std::move(expr), upperBoundOf(c), span);
+}
+
+void reportContradiction(const State& st, const Constraint& c) {
+    std::cerr << "Error: In the state " << st.name << ":";
+    std::cerr << c;
+    std::cerr << " is contradictory" << std::endl;
 }
 
 std::string stepName(int k) {
@@ -188,42 +188,55 @@ bool PathRows::addEndOfStayInvariantRows(int k, const State& st) {
 
 bool PathRows::addStartOfStayInvariantRows(int k, const State& st, const Transition& pre) {
     // Reset variables hold their reset values, the others their values at the end of the
-    // previous stay. The working bounds are kept in single precision, like the model's
-    // numbers.
+    // previous stay. The terms of reset variables move over to the bounds; what they leave
+    // there is computed in rationals, so that the row's bounds are exactly those of the
+    // model's numbers (GLPK gets the nearest doubles).
     const std::string step = stepName(k);
     for (const Constraint& c : st.invariantList) {
-        bool hasLower = c.haslower && std::isfinite(c.lower);
-        bool hasUpper = c.hasupper && std::isfinite(c.upper);
-        double lower = static_cast<float>(c.lower);
-        double upper = static_cast<float>(c.upper);
+        const bool hasLower = c.haslower && std::isfinite(c.lower);
+        const bool hasUpper = c.hasupper && std::isfinite(c.upper);
         std::vector<LpTerm> expr;
         expr.reserve(c.pvlist.size());
-        bool succ = true;
+        mpq_class resetSum = 0; // the sum of a * r over the reset terms
+        bool anyReset = false;
         for (const ParaVariable& pv : c.pvlist) {
             if (const Constraint* reset = resetOf(pre, pv.var)) {
-                const double r = static_cast<float>(reset->lower);
-                if (hasLower)
-                    lower = toSinglePrecision(lower - r * pv.parameter);
-                if (hasUpper)
-                    upper = toSinglePrecision(upper - r * pv.parameter);
+                const float r = static_cast<float>(reset->lower);
+                if (!std::isfinite(r)) {
+                    std::cerr << "Error: " << placeOf(pre) << ": the reset value of "
+                              << pv.var->name << " is out of range" << std::endl;
+                    return false;
+                }
+                resetSum += exactValue(r) * exactValue(pv.parameter);
+                anyReset = true;
             } else {
                 expr.push_back({copy(k - 1, pv.var), pv.parameter});
-                succ = false;
             }
         }
-        if (hasLower && hasUpper && lower > upper) {
-            std::cerr << "Error: In the state " << st.name << ":";
-            std::cerr << c;
-            std::cerr << " is contradictory" << std::endl;
+        if (!anyReset && !expr.empty()) {
+            // Nothing moves: the invariant's own bounds.
+            if (hasLower && hasUpper && c.lower > c.upper) {
+                reportContradiction(st, c);
+                return false;
+            }
+            model_.addRow(step, lowerBoundOf(c), std::move(expr), upperBoundOf(c), {k - 1, k});
+            continue;
+        }
+        LpExactBound lower, upper;
+        if (hasLower)
+            lower = exactValue(c.lower) - resetSum;
+        if (hasUpper)
+            upper = exactValue(c.upper) - resetSum;
+        if (lower && upper && *lower > *upper) {
+            reportContradiction(st, c);
             return false;
         }
-        const double lb = hasLower ? static_cast<double>(lower) : -LP_INFINITY;
-        const double ub = hasUpper ? static_cast<double>(upper) : LP_INFINITY;
         // With every variable reset the invariant is a plain test of the reset values;
         // a failed test becomes a row without terms, which no point can meet, so that
         // the infeasible subset names this step.
-        if (!succ || lb > 0 || ub < 0)
-            model_.addRow(step, lb, std::move(expr), ub, {k - 1, k});
+        const bool testFails = (lower && sgn(*lower) > 0) || (upper && sgn(*upper) < 0);
+        if (!expr.empty() || testFails)
+            model_.addRow(step, lower, std::move(expr), upper, {k - 1, k});
     }
     return true;
 }

@@ -130,6 +130,20 @@ void append_term(std::list<ParaVariable>* expression, ParaVariable* term, bool n
     delete term;
 }
 
+// The names of the current automaton's locations.
+std::unordered_set<std::string>& location_names() {
+    static auto* names = new std::unordered_set<std::string>();
+    return *names;
+}
+
+// Every location needs a name of its own: the target, the initial location and every
+// goto find a location by its name. Called right after the name is read, so that the
+// report gives the line of the second declaration.
+void check_location_name(const char* name) {
+    if (!location_names().insert(name).second)
+        yyerror(std::string("Location ") + name + " is declared a second time.");
+}
+
 // One report per location at most: the first variable without a flow rate is named.
 void check_flows(const State& location, const std::list<Changerate>& flows) {
     std::unordered_set<std::string> with_flow;
@@ -281,6 +295,7 @@ automaton_start
     : %empty {
           aut = &automata().emplace_back(std::string($<mystring>0));
           variable_index().clear();
+          location_names().clear();
       }
     ;
 
@@ -374,12 +389,12 @@ loc_decl
 
 /* 27 */
 loc_head
-    : LOC IDENT ':' WHILE condition WAIT '{' flow_list '}' {
+    : LOC IDENT { check_location_name($2); } ':' WHILE condition WAIT '{' flow_list '}' {
           $$ = new State(take_text($2));
-          take_constraints($5, $$->invariantList);
-          check_flows(*$$, *$8);
-          $$->flowList = std::move(*$8);
-          delete $8;
+          take_constraints($6, $$->invariantList);
+          check_flows(*$$, *$9);
+          $$->flowList = std::move(*$9);
+          delete $9;
       }
     ;
 
@@ -557,5 +572,6 @@ void reader_reset_for_tests() {
     var_count = 0;
     syntax_error = false;
     variable_index().clear();
+    location_names().clear();
     automata().clear();
 }

@@ -231,18 +231,6 @@ TEST(ReaderStructure, SemicolonAfterTheFlowsChangesNothing) {
     EXPECT_EQ(built[0].size(), 5u);
 }
 
-TEST(ReaderStructure, InitiallyMarksTheFirstOfTwoNamesakes) {
-    ReadResult r = read_model("automaton A var: x;\n"
-                              "loc l: while x >= 1 wait { x' == 1 }\n"
-                              "loc l: while x >= 2 wait { x' == 1 }\n"
-                              "initially: l; end forbidden = A.{l};\n");
-    ASSERT_TRUE(r.checked) << r.out;
-    const std::list<State>& states = r.checked_automaton->stateList;
-    EXPECT_TRUE(states.front().isInitial);
-    EXPECT_FALSE(states.back().isInitial);
-    EXPECT_EQ(r.target_id, 0);
-}
-
 struct VariableCase {
     const char* name;
     std::string text;

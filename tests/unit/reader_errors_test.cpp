@@ -88,6 +88,19 @@ const ErrorCase error_cases[] = {
     {"InitialLocationMissingAtItsName", replaced("initially: l1;", "initially:\n l9\n;"),
      "Parse error in line 9: Can't find the initial location!\n", Outcome::Rejected},
     {"TransitionToNoLocation", replaced("goto l2", "goto l9"), "", Outcome::Rejected},
+    // The target, the initial location and a goto would each find another of the two.
+    {"LocationDeclaredTwiceAtItsSecondName",
+     "automaton A var: x;\nloc l: while x >= 1 wait { x' == 1 }\n"
+     "loc\n l: while x >= 2\n wait { x' == 1 }\n"
+     "loc l: while true wait { x' == 0 }\ninitially: l; end forbidden = A.{l};\n",
+     "Parse error in line 4: Location l is declared a second time.\n"
+     "Parse error in line 6: Location l is declared a second time.\n",
+     Outcome::Rejected},
+    {"LocationNamesAreEachAutomatonsOwn",
+     "automaton A var: x; loc l: while true wait { x' == 1 } initially: l; end\n"
+     "automaton B var: x; loc l: while true wait { x' == 1 } initially: l; end\n"
+     "forbidden = B.{l};\n",
+     "", Outcome::Checked},
     {"NoVarDeclaration",
      "automaton A loc l1: while true wait { x' == 1 } initially: l1; end forbidden = A.{l1};",
      "Parse error in line 1: Unknown identifier 'x'.\n", Outcome::Rejected},

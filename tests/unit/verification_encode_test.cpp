@@ -136,20 +136,20 @@ TEST(PathEncode, TheFirstResetCounts) {
 
 // Reset values and the working bounds of the start-of-stay rows pass through single
 // precision, as the model's numbers do.
-TEST(PathEncode, ResetValuesAndStartOfStayBoundsAreSinglePrecision) {
+TEST(PathEncode, ResetValuesAreSinglePrecisionAndStartOfStayBoundsExact) {
     PathModel m = chainModel("A", {"x", "y"}, 2);
     m.reset("t1", "x", 0.1);
     m.reset("t1", "y", 0);
     m.reset("t2", "x", 0.2);
-    m.invariant("s2", {{1, "x"}, {3, "y"}}, none, 10.1);
+    m.invariant("s2", {{1, "x"}, {3, "y"}}, none, 10.1f); // as the reader reads 10.1
     const Encoded e = encode(m, {"s0", "t1", "s1", "t2", "s2"});
     ASSERT_EQ(e.result, 0);
     const std::vector<LpRow>& r = e.program.rows();
     EXPECT_EQ(r[0].lower, static_cast<double>(0.1f));
     EXPECT_NE(r[0].lower, 0.1);
-    const float start = static_cast<float>(static_cast<double>(static_cast<float>(10.1)) -
-                                           static_cast<double>(0.2f) * 1.0);
-    EXPECT_EQ(r.back().upper, static_cast<double>(start));
+    // 10.1f - 0.2f is a double: no rounding, and no rationals needed.
+    EXPECT_EQ(r.back().upper, static_cast<double>(10.1f) - static_cast<double>(0.2f));
+    EXPECT_EQ(r.back().exact, nullptr);
     EXPECT_EQ(r.back().terms.at(0).coefficient, 3);
 }
 
