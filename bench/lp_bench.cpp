@@ -47,8 +47,10 @@ LpProblem withoutSpans(const LpProblem& p) {
     LpProblem r;
     for (const LpVariable& v : p.variables())
         r.addVariable(v.name, v.lower, v.upper);
-    for (const LpRow& row : p.rows())
-        r.addRow(row.name, row.lower, row.terms, row.upper);
+    for (LpRow row : p.rows()) {
+        row.span = {};
+        r.addRow(row);
+    }
     return r;
 }
 

@@ -6,6 +6,7 @@ add_executable(velkor_e2e_tests
     ${CMAKE_CURRENT_LIST_DIR}/e2e/examples_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/e2e/proof_step_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/e2e/demo_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/e2e/exact_numbers_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/e2e/transition_choices_test.cpp)
 target_link_libraries(velkor_e2e_tests PRIVATE
     velkor_test_support velkor_usage_texts GTest::gtest GTest::gtest_main)

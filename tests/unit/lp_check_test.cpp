@@ -1,8 +1,11 @@
+#include "ExactNumber.h"
 #include "LinearProgram.h"
+#include "verification_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,84 @@ TEST(LpProblemRows, TermsOfOneVariableAddUpAndZeroSumsGo) {
     EXPECT_EQ(row.terms[0].coefficient, 1);
     EXPECT_EQ(row.terms[1].variable, d);
     EXPECT_EQ(row.terms[1].coefficient, -4);
+}
+
+// Repeated terms add up in rationals: a sum that is no double keeps its value beside the
+// nearest double, and a sum that is zero only in rounding stays.
+TEST(LpProblemRows, MergedCoefficientsAreExact) {
+    const double tiny = std::ldexp(1.0, -149); // 1e-45 read in single precision
+    LpProblem p;
+    const int x = p.addVariable("x", 1, 1);
+    p.addRow("over", -LP_INFINITY, {{x, 1}, {x, tiny}}, 1);
+    p.addRow("left", tiny, {{x, 1}, {x, tiny}, {x, -1}}, LP_INFINITY);
+    p.addRow("plain", 3, {{x, 1}, {x, 2}}, 3);
+    const LpRow& over = p.rows()[0];
+    ASSERT_EQ(over.terms.size(), 1u);
+    EXPECT_EQ(over.terms[0].coefficient, 1.0);
+    EXPECT_EQ(exactCoefficient(over, 0), 1 + exactValue(tiny));
+    const LpRow& left = p.rows()[1];
+    ASSERT_EQ(left.terms.size(), 1u);
+    EXPECT_EQ(left.terms[0].coefficient, tiny);
+    EXPECT_EQ(p.rows()[2].exact, nullptr);
+    EXPECT_EQ(p.rows()[2].terms.at(0).coefficient, 3);
+
+    // (1 + 2^-149) x <= 1 fails at x = 1, whatever the doubles say.
+    const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+    EXPECT_FALSE(o.feasible);
+    EXPECT_TRUE(lptest::holdsMember(o.subset, {LpMember::Kind::Row, 0}));
+}
+
+// A bound given as a rational: the row holds the nearest double and decides by the
+// rational, also where the two bounds' doubles meet and the rationals do not.
+TEST(LpProblemRows, RationalBoundsDecideWhereTheirDoublesWouldNot) {
+    const mpq_class third(1, 3);
+    const double nearThird = 1.0 / 3.0; // below 1/3
+    {
+        LpProblem p;
+        const int x = p.addVariable("x", nearThird, nearThird);
+        p.addRow("r", LpExactBound(third), {{x, 1}}, LpExactBound());
+        EXPECT_EQ(p.rows()[0].lower, nearThird);
+        ASSERT_NE(p.rows()[0].exact, nullptr);
+        EXPECT_EQ(exactLower(p.rows()[0]), third);
+        EXPECT_FALSE(checkFeasibility(p, LpMethod::Primal).feasible);
+    }
+    {
+        LpProblem p;
+        const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+        p.addRow("r", LpExactBound(third), {{x, 1}}, LpExactBound(exactValue(nearThird)));
+        EXPECT_EQ(p.rows()[0].lower, p.rows()[0].upper);
+        const LpOutcome o = checkFeasibility(p, LpMethod::Dual);
+        EXPECT_FALSE(o.feasible);
+        EXPECT_EQ(o.solves, 0); // infeasible on sight
+    }
+    {
+        // Bounds that are doubles need no rationals.
+        LpProblem p;
+        const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+        p.addRow("r", LpExactBound(mpq_class(1, 4)), {{x, 1}}, LpExactBound());
+        EXPECT_EQ(p.rows()[0].exact, nullptr);
+        EXPECT_EQ(p.rows()[0].lower, 0.25);
+    }
+}
+
+TEST(LpRationals, NearestDoubleRoundsToNearestTiesToEven) {
+    const mpq_class one = 1;
+    auto power = [](int e) { return exactValue(std::ldexp(1.0, e)); };
+    struct Case {
+        mpq_class value;
+        double nearest;
+    };
+    const Case cases[] = {
+        {one + power(-149), 1.0},
+        {one + power(-53), 1.0},                                     // a tie: the even one
+        {one + 3 * power(-53), 1 + std::ldexp(1.0, -51)},            // a tie: the even one
+        {one + 3 * power(-54), 1 + std::ldexp(1.0, -52)},            // nearer away from zero
+        {-(one + power(-53) + power(-60)), -(1 + std::ldexp(1.0, -52))},
+        {mpq_class(1, 3), 1.0 / 3.0},
+        {exactValue(std::numeric_limits<double>::max()) * 2, LP_INFINITY},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestDouble(c.value), c.nearest) << c.value.get_str();
 }
 
 TEST(LpProblemRows, RefusesWhatNoSolverShouldSee) {

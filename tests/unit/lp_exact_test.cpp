@@ -205,4 +205,89 @@ TEST(LpExact, RandomPathProgramsOverCloseNumbersAgreeWithTheExactSolver) {
     EXPECT_GE(infeasible, 50);
 }
 
+// A path along which x and z are reset to r and q as they enter s2, while y enters it at
+// d / c, fixed by the guard c y == d of the step before; s2's invariant
+// a x + e z + y <= B (or >= B) is then checked at the start of the stay, and y's rate in s2
+// lets the end of the stay meet it whenever the start does. B lies within a few units in
+// the last place of the value entering it, so the program is feasible exactly when
+// a r + e q + d / c meets B, decided here in rationals from the model's numbers alone.
+struct EnteringCase {
+    lptest::RandomPath path;
+    bool feasible;
+};
+
+float nearbyFloat(float value, int ulps) {
+    const float toward = ulps < 0 ? -INFINITY : INFINITY;
+    for (int i = 0; i < std::abs(ulps); ++i)
+        value = std::nextafter(value, toward);
+    return value;
+}
+
+EnteringCase enteringInvariant(std::mt19937& rng) {
+    auto pick = [&](std::initializer_list<float> values) {
+        const int i = std::uniform_int_distribution<int>(0, int(values.size()) - 1)(rng);
+        return *(values.begin() + i);
+    };
+    const float a = pick({1.0f, 3.0f, 0.3f, -2.5f, 1.0000001f, 7.0f});
+    const float e = pick({1.0f, 0.7f, -0.1f, 3.0000002f});
+    const float r = pick({0.1f, 0.2f, 0.7f, 1.1f, 1e-3f, 1e6f});
+    const float q = pick({0.0f, 0.3f, 0.9f, 2.3f});
+    const float c = pick({1.0f, 3.0f, 7.0f, 13.0f});
+    const float d = pick({0.6f, 2.6f, 11.7f, 22.1f, 0.8f, 1.0f});
+    const bool upper = std::uniform_int_distribution<int>(0, 1)(rng) == 0;
+    const mpq_class entering = exactValue(a) * exactValue(r) + exactValue(e) * exactValue(q) +
+                               exactValue(d) / exactValue(c);
+    const float bound =
+        nearbyFloat(static_cast<float>(entering.get_d()), std::uniform_int_distribution<int>(-3, 3)(rng));
+
+    EnteringCase result;
+    result.path.model =
+        std::make_unique<lptest::PathModel>(lptest::chainModel("E", {"x", "y", "z"}, 2));
+    lptest::PathModel& m = *result.path.model;
+    for (const char* v : {"x", "y", "z"})
+        m.reset("t1", v, 0);
+    m.flow("s1", "x", 0, 0);
+    m.flow("s1", "y", 1, 1);
+    m.flow("s1", "z", 0, 0);
+    m.guard("t2", {{c, "y"}}, d, d);
+    m.reset("t2", "x", r);
+    m.reset("t2", "z", q);
+    m.flow("s2", "x", 0, 0);
+    m.flow("s2", "y", upper ? -1 : 1, upper ? -1 : 1);
+    m.flow("s2", "z", 0, 0);
+    const std::vector<lptest::Term> terms{{a, "x"}, {e, "z"}, {1, "y"}};
+    if (upper)
+        m.invariant("s2", terms, lptest::none, bound);
+    else
+        m.invariant("s2", terms, bound, lptest::none);
+    m.finish();
+    result.path.path = m.path(lptest::chainPath(2));
+    result.feasible = upper ? entering <= exactValue(bound) : entering >= exactValue(bound);
+    return result;
+}
+
+TEST(LpExact, ResetValuesEnteringInvariantsWithinUlpsOfTheirBounds) {
+    std::mt19937 rng(20261217);
+    int feasible = 0, infeasible = 0;
+    for (int n = 0; n < 300; ++n) {
+        EnteringCase ec = enteringInvariant(rng);
+        LpProblem program;
+        Verification encoder;
+        ASSERT_EQ(encoder.pathEncode(program, &ec.path.model->automaton(), ec.path.path.data(),
+                                     static_cast<int>(ec.path.path.size())),
+                  0);
+        (ec.feasible ? feasible : infeasible) += 1;
+        for (LpSubsetKind kind : {LpSubsetKind::Irreducible, LpSubsetKind::Stretch}) {
+            const LpOutcome o = checkFeasibility(program, LpMethod::Dual, kind);
+            ASSERT_EQ(o.feasible, ec.feasible) << "case " << n;
+            if (!o.feasible) {
+                ASSERT_FALSE(exactlyFeasible(lptest::restrictTo(program, o.subset)))
+                    << "case " << n << ": the subset alone must be infeasible";
+            }
+        }
+    }
+    EXPECT_GE(feasible, 60);
+    EXPECT_GE(infeasible, 60);
+}
+
 } // namespace

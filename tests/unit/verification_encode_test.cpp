@@ -1,3 +1,4 @@
+#include "ExactNumber.h"
 #include "LinearProgram.h"
 #include "verification_test_support.h"
 
@@ -151,6 +152,23 @@ TEST(PathEncode, ResetValuesAreSinglePrecisionAndStartOfStayBoundsExact) {
     EXPECT_EQ(r.back().upper, static_cast<double>(10.1f) - static_cast<double>(0.2f));
     EXPECT_EQ(r.back().exact, nullptr);
     EXPECT_EQ(r.back().terms.at(0).coefficient, 3);
+}
+
+TEST(PathEncode, StartOfStayBoundsThatAreNoDoubleKeepTheirRationalValue) {
+    PathModel m = chainModel("A", {"x", "y"}, 2);
+    m.reset("t1", "x", 0);
+    m.reset("t1", "y", 0);
+    m.reset("t2", "x", 0.1f);
+    m.invariant("s2", {{0.3f, "x"}, {1, "y"}}, 2.0f, 1e7f);
+    const Encoded e = encode(m, {"s0", "t1", "s1", "t2", "s2"});
+    ASSERT_EQ(e.result, 0);
+    const LpRow& start = e.program.rows().back();
+    const mpq_class moved = exactValue(0.3f) * exactValue(0.1f);
+    ASSERT_NE(start.exact, nullptr);
+    EXPECT_EQ(exactLower(start), exactValue(2.0f) - moved);
+    EXPECT_EQ(exactUpper(start), exactValue(1e7f) - moved);
+    EXPECT_EQ(start.upper, nearestDouble(exactValue(1e7f) - moved));
+    ASSERT_EQ(start.terms.size(), 1u); // y alone
 }
 
 TEST(PathEncode, AFirstTransitionThatMissesAResetIsAnError) {

@@ -264,7 +264,7 @@ inline LpProblem restrictTo(const LpProblem& p, const std::vector<LpMember>& kee
     for (std::size_t i = 0; i < p.rows().size(); ++i)
         if (holdsMember(keep, {LpMember::Kind::Row, static_cast<int>(i)})) {
             const LpRow& row = p.rows()[i];
-            r.addRow(row.name, row.lower, row.terms, row.upper, row.span);
+            r.addRow(row);
         }
     return r;
 }
