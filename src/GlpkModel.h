@@ -22,7 +22,8 @@ void runGuardedGlpk(const char* what, void (*body)(void*), void* context);
 //
 // What is exact and what is not: GLPK solves in floating point with tolerances, and
 // nothing it says is taken as it stands. solve() answers an exact verdict on the active
-// members, as the program's doubles are, read as rational numbers:
+// members, as the program's numbers are (its doubles read as rational numbers, and a row's
+// exact rationals where it has them; GLPK itself sees only the nearest doubles):
 // - feasible only when GLPK's point, each double taken as the rational it is, meets
 //   every active row and bound exactly, or the basic solution of GLPK's final basis,
 //   recomputed in rationals, does, or the exact solver (LpExactSolve) finds a point;

@@ -153,8 +153,8 @@ struct LpOutcome {
 
 // Decides whether the program has a point that meets every row and bound, exactly: the
 // program is feasible iff it has a solution in rational arithmetic over its numbers as
-// stored (each double is the rational number it is; nothing is rounded and no tolerance
-// applies). GLPK's floating-point simplex does the work and its answers are certified:
+// stored (each double is the rational number it is, and a row's exact rationals count where
+// it has them; nothing is rounded and no tolerance applies). GLPK's floating-point simplex does the work and its answers are certified:
 // a feasible point must meet every row and bound exactly, an infeasible verdict needs a
 // Farkas certificate that checks out in rational arithmetic (or rows of it that an exact
 // solver finds infeasible). What cannot be certified, and every GLPK run that ends
@@ -162,10 +162,7 @@ struct LpOutcome {
 // rational simplex). The same holds for every decision of the subset search, so the
 // stretch of an infeasible subset is exact too.
 //
-// Every number of the program counts as it is stored: a double as the rational it is, and
-// a row's exact rationals (LpRow::exact) where it has them. Not exact: `point` after an
-// exact solve (its rational coordinates rounded to doubles), and any point for a row
-// whose numbers are not doubles.
+// Not exact: `point` after an exact solve (its rational coordinates rounded to doubles).
 //
 // When infeasible, the members of `subset` alone are infeasible. An irreducible subset
 // becomes feasible when any one member is dropped (made free); among the subsets it

@@ -9,7 +9,7 @@
 // The exact arbiter of the LP layer: decides in rational arithmetic whether part of an
 // LpProblem has a point, with the Parma Polyhedra Library's MIP_Problem (an exact
 // simplex over GMP rationals). Every double of the program is taken as the rational
-// number it is. Slow next to GLPK; the layer calls it only where GLPK's answer could not
+// number it is, and a row's exact rationals (LpRow::exact) where it has them. Slow next to GLPK; the layer calls it only where GLPK's answer could not
 // be certified. Part of the LP layer.
 //
 // The part decided: the active rows among `rows` and the active bounds of the variables

@@ -9,7 +9,8 @@
 
 // Exact re-checks of a floating-point solver's verdicts, computed in rational arithmetic
 // (GMP) from the original data of an LpProblem: every double, the solver's point and its
-// multipliers included, is taken as the rational number it is, without rounding. A check
+// multipliers included, is taken as the rational number it is, without rounding, and a row's
+// exact rationals (LpRow::exact) stand for its doubles where it has them. A check
 // that passes is a proof; one that fails only says that the solver's answer proves
 // nothing, and the caller must decide another way. Part of the LP layer.
 //

@@ -18,6 +18,10 @@
 // A guard on the path's first transition gets free copies of position 0 of its own,
 // named with position 0.
 //
+// The rows hold the model's numbers as read: where a start-of-stay invariant moves the
+// terms of reset variables over to its bounds, the bounds are computed in rationals and
+// kept as such in the row (LpRow::exact) when they are no doubles.
+//
 // Each add function answers false after a modelling error, whose message it has printed
 // on the error stream; rows added before stay in the program.
 class PathRows {
