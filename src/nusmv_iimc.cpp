@@ -96,9 +96,11 @@ bool nusmv::proof() {
     const std::string ltl_translator = directory + "/ltl2smv";
     std::cout << translator << " -L " << ltl_translator << " " << model << " >" << circuit
               << std::endl;
-    if (execute_cmd(translator, {"-L", ltl_translator, model}, circuit).failure ==
-        ChildRun::output_file)
-        return false; // the circuit on disk is not this model's
+    // Without a circuit of this model the checker would answer about an empty or stale
+    // file: when the circuit cannot be written or the translator cannot be started (the
+    // circuit is then left empty), the warning is all that follows the command line.
+    if (!execute_cmd(translator, {"-L", ltl_translator, model}, circuit).ran())
+        return false;
 
     // The checker's verdict is the user's to read; the legend says how.
     circuit = get_file_name2();

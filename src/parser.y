@@ -31,7 +31,6 @@ class Variable;
 
 %code {
 #include "Automaton.h"
-#include "BoundedVerification.h"
 #include "reader.h"
 #include "settings.h"
 
@@ -64,9 +63,6 @@ std::list<Automaton>& automata() {
     static auto* all = new std::list<Automaton>();
     return *all;
 }
-
-// Like the automaton, the check is never destroyed.
-BoundedVerification* check = nullptr;
 
 std::string take_text(char* text) {
     std::string s(text);
@@ -195,8 +191,7 @@ void run_check(Automaton* automaton, int bound, int target_id) {
         reader_check_hook(automaton, bound, target_id);
         return;
     }
-    check = new BoundedVerification(automaton, bound, target_id);
-    check->analyze();
+    run_bounded_check(automaton, bound, target_id);
 }
 
 } // namespace

@@ -22,5 +22,13 @@ if(VELKOR_FUZZ)
     endif()
     set_property(SOURCE ${BISON_ModelParser_OUTPUTS} ${FLEX_ModelScanner_OUTPUTS}
         APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+    # The reader and the model classes it builds, without the engine: the harness never
+    # lets the reader start a check, and clang cannot compile the exact LP layer (it
+    # rejects a template in the Parma Polyhedra Library's header).
+    add_library(velkor_reader_alone STATIC ${BISON_ModelParser_OUTPUTS}
+        ${FLEX_ModelScanner_OUTPUTS} Automaton.cpp State.cpp Transition.cpp Variable.cpp
+        Constraint.cpp ParaVariable.cpp Changerate.cpp general.cpp settings.cpp)
+    target_include_directories(velkor_reader_alone PUBLIC
+        ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/tests/fuzz)
 endif()

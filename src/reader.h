@@ -30,6 +30,12 @@ extern Automaton* aut;     // the automaton being built, then the last one read
 extern int var_count;      // names read so far in the current var declaration
 extern bool syntax_error;  // set by every report; rejects the automaton at its end
 
+// The bounded check of the automaton with its report and proof step, which yyparse
+// starts once the whole file has been read. It lives with the engine (bounded_check.cpp),
+// not in the reader, so that the reader can be built without the engine, as the fuzzing
+// harness is.
+void run_bounded_check(Automaton* automaton, int bound, int target_id);
+
 // Test seam. The program leaves both hooks unset. Tests and the fuzzing harness set
 // them to look at the finished automaton instead of running the check, and to go on
 // after the two endings that would stop the process.

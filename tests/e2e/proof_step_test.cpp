@@ -81,6 +81,19 @@ TEST_F(IimcTrouble, UnwritableCircuitStartsNoChecker) {
     EXPECT_EQ(run.err, "Warning: cannot write " + dir_.path() + "/proof/tank.aig: Is a directory\n");
 }
 
+// No translator in the working directory: the checker would answer about an empty
+// circuit ("the file is empty"), so it does not run, and no legend follows.
+TEST_F(IimcTrouble, MissingTranslatorStartsNoChecker) {
+    fs::remove(path("smvtoaig"));
+
+    const ProgramRun run = run_program(VELKOR_IIMC_PROGRAM, {"tank.ha", "2"}, dir_.path());
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kTankReport + command_line());
+    EXPECT_EQ(run.err,
+              "Warning: cannot run " + dir_.path() + "/smvtoaig: No such file or directory\n");
+}
+
 // Says on its error stream under which name it ran and which model files (*.ha) it
 // holds open.
 const char* const kDescriptorSpy = "#!/bin/sh\n"

@@ -75,6 +75,12 @@ void keep_running(int status) {
 
 } // namespace
 
+// The harness is built without the engine, and reader_check_hook stands in for the check
+// whenever the reader would start one.
+void run_bounded_check(Automaton*, int, int) {
+    std::abort();
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     reader_check_hook = inspect;
     reader_end_hook = keep_running;

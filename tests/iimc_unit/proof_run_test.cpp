@@ -99,15 +99,35 @@ TEST_F(IimcProofRun, PathsWithBlanksAndShellCharactersReachTheToolsWhole) {
     EXPECT_EQ(read_file("iimc.args"), "1\n" + d + "/proof/A.aig\n");
 }
 
-TEST_F(IimcProofRun, MissingTranslatorLeavesTheCircuitEmptyAndGoesOn) {
-    fs::remove("smvtoaig");
-    write_file("proof/A.aig", "circuit of an earlier run");
-    Printed p = run_proof();
-    EXPECT_FALSE(p.answer);
-    EXPECT_EQ(p.err,
-              "Warning: cannot run " + here_.string() + "/smvtoaig: No such file or directory\n");
-    EXPECT_EQ(p.out, command_line() + "0\n\n" + legend);
-    EXPECT_EQ(read_file("proof/A.aig"), "");
+// A translator that cannot be started leaves no circuit of this model: the checker does
+// not run on the emptied file (nor on an earlier run's circuit), and no digit or legend
+// follows the command line.
+TEST_F(IimcProofRun, TranslatorThatCannotStartStartsNoChecker) {
+    const struct {
+        const char* what;
+        void (*break_translator)();
+        std::string reason;
+    } cases[] = {
+        {"missing", [] { fs::remove("smvtoaig"); }, "No such file or directory"},
+        {"not executable",
+         [] { fs::permissions("smvtoaig", fs::perms::owner_exec | fs::perms::group_exec |
+                                             fs::perms::others_exec,
+                              fs::perm_options::remove); },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(here_);
+        fs::remove("iimc.args");
+        c.break_translator();
+        write_file("proof/A.aig", "circuit of an earlier run");
+        Printed p = run_proof();
+        EXPECT_FALSE(p.answer);
+        EXPECT_EQ(p.err, "Warning: cannot run " + here_.string() + "/smvtoaig: " + c.reason + "\n");
+        EXPECT_EQ(p.out, command_line());
+        EXPECT_FALSE(fs::exists("iimc.args"));
+        EXPECT_EQ(read_file("proof/A.aig"), "");
+    }
 }
 
 TEST_F(IimcProofRun, MissingChecker) {
