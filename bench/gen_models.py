@@ -23,6 +23,15 @@
   gen_models.py clockloop K             x must reach K while the clock y stays at most 1,
                                         so the loop that resets y must be taken K-1 times:
                                         the target lies K+1 steps away.
+  gen_models.py splittick K             clockloop K with the tick written as two self-loops,
+                                        "tick, and when late tick this way": both reset
+                                        y, one only when y >= 0.5.
+  gen_models.py alike N                 N pairs of locations in a row, each joined by two
+                                        transitions without guard or reset, while x grows
+                                        from 0, then the guard x <= -1.
+  gen_models.py diamonds N              a start left by two transitions, one of which
+                                        breaks the next invariant, then N diamonds of
+                                        locations, then a guard that no value meets.
   gen_models.py reading KIND MB         The model ladder 3 made MB megabytes long, for the
                                         reading time: KIND unclosed-comment (a "/*"
                                         without its end after the model), block-comment,
@@ -164,6 +173,58 @@ def clockloop(k):
         "initially: start;",
         "end",
         "forbidden = clockloop.{goal};"]) + "\n"
+def splittick(k):
+    return clockloop(k).replace(
+        "    when true sync tick do { y' := 0 } goto run;\n",
+        "    when y >= 0.5 sync tick_late do { y' := 0 } goto run;\n"
+        "    when true sync tick do { y' := 0 } goto run;\n").replace(
+        "automaton clockloop", "automaton splittick").replace(
+        "clockloop.{goal}", "splittick.{goal}").replace(
+        "reset by the loop tick", "reset by either of two ticks")
+
+
+def alike(n):
+    lines = [f"// {n} pairs of locations, each joined by two alike transitions; x < 0 never holds.",
+             "automaton alike",
+             "var: x;",
+             "loc start: while true wait { x' == 0 }",
+             "    when true sync begin do { x' := 0 } goto s0;"]
+    for k in range(n):
+        lines.append(f"loc s{k}: while true wait {{ x' == 1 }}")
+        for label in ("a", "b"):
+            lines.append(f"    when true sync {label} goto s{k + 1};")
+    lines += [f"loc s{n}: while true wait {{ x' == 1 }}",
+              "    when x <= -1 sync done goto goal;",
+              "loc goal: while true wait { x' == 0 }",
+              "initially: start;",
+              "end",
+              "forbidden = alike.{goal};"]
+    return "\n".join(lines) + "\n"
+
+
+def diamonds(n):
+    lines = [f"// A failing alternative at the start, then {n} diamonds; then no way on.",
+             "automaton diamonds",
+             "var: x;",
+             "loc start: while true wait { x' == 0 }",
+             "    when true sync bad do { x' := 5 } goto d0;",
+             "    when true sync good do { x' := 0 } goto d0;"]
+    for k in range(n):
+        lines.append(f"loc d{k}: while x <= 1 wait {{ x' == 0 }}")
+        for side in ("l", "r"):
+            lines.append(f"    when true sync to{side} goto {side}{k};")
+        for side in ("l", "r"):
+            lines.append(f"loc {side}{k}: while x <= 1 wait {{ x' == 0 }}")
+            lines.append(f"    when true sync join goto d{k + 1};")
+    lines += [f"loc d{n}: while x <= 1 wait {{ x' == 0 }}",
+              "    when x >= 2 sync done goto goal;",
+              "loc goal: while true wait { x' == 0 }",
+              "initially: start;",
+              "end",
+              "forbidden = diamonds.{goal};"]
+    return "\n".join(lines) + "\n"
+
+
 READING_KINDS = ("unclosed-comment", "block-comment", "line-comment", "name", "short-tokens")
 
 
@@ -196,6 +257,12 @@ def main(argv):
         sys.stdout.write(disjunction(int(argv[2]), argv[3] == "safe"))
     elif len(argv) == 3 and argv[1] == "clockloop" and int(argv[2]) >= 1:
         sys.stdout.write(clockloop(int(argv[2])))
+    elif len(argv) == 3 and argv[1] == "splittick" and int(argv[2]) >= 1:
+        sys.stdout.write(splittick(int(argv[2])))
+    elif len(argv) == 3 and argv[1] == "alike" and int(argv[2]) >= 1:
+        sys.stdout.write(alike(int(argv[2])))
+    elif len(argv) == 3 and argv[1] == "diamonds" and int(argv[2]) >= 0:
+        sys.stdout.write(diamonds(int(argv[2])))
     elif len(argv) == 4 and argv[1] == "reading" and argv[2] in READING_KINDS:
         sys.stdout.write(reading(argv[2], int(float(argv[3]) * 1e6)))
     else:

@@ -176,6 +176,27 @@ void BoundedVerification::addConstraint(int* patharray, int step) {
     }
 }
 
+std::vector<TransitionChoices::Narrowing>
+BoundedVerification::narrowings(const TransitionChoices& choices,
+                                std::unique_ptr<AlternativeRows>& alternatives, const int* path,
+                                int length) {
+    std::vector<TransitionChoices::Narrowing> narrowed;
+    const std::vector<int> pairs = choices.openPairsIn(pathStart, pathEnd);
+    if (pairs.empty())
+        return narrowed;
+    if (!alternatives)
+        alternatives = std::make_unique<AlternativeRows>(*automaton, path, length);
+    std::vector<LpRow> atPair;
+    for (int k : pairs) {
+        atPair.clear();
+        for (const LpRow& row : stepRows())
+            if (row.span.last == k)
+                atPair.push_back(row);
+        narrowed.push_back({k, alternatives->optionsGiving(k, choices.options(k), atPair)});
+    }
+    return narrowed;
+}
+
 int BoundedVerification::SatTraverse() {
     std::vector<int> path(2 * bound + 1);
     std::vector<int> steps(bound + 1);
@@ -205,8 +226,11 @@ int BoundedVerification::SatTraverse() {
             const int length = getPathArrayFromNode(steps.data(), path.data());
 
             // Every choice of transitions between the path's locations, until one is
-            // feasible or every one has failed.
+            // feasible or the failures rule out every one.
             TransitionChoices choices(*automaton, path.data(), length);
+            // What the alternatives give, built at the first failure that needs it.
+            std::unique_ptr<AlternativeRows> alternatives;
+            keepStepRows(choices.hasOpenPairs());
             for (;;) {
                 choices.apply(path.data());
                 if (debug)
@@ -226,13 +250,14 @@ int BoundedVerification::SatTraverse() {
                               << getPathByArray(path.data(), length) << " to exclude" << std::endl;
                     return 2;
                 }
-                if (!choices.failedOn(pathStart, pathEnd))
+                if (!choices.failedOn(pathStart, pathEnd, narrowings(choices, alternatives,
+                                                                     path.data(), length)))
                     break;
             }
-            // The stretch that covers every failure is infeasible whichever transitions
-            // are taken; it is shown with the transitions the search wrote.
-            pathStart = choices.coverFirst();
-            pathEnd = choices.coverLast();
+            // The failures rule out every choice on the block's locations; it is shown
+            // with the transitions the search wrote.
+            pathStart = choices.blockFirst();
+            pathEnd = choices.blockLast();
             choices.applyFirst(path.data());
             addConstraint(path.data(), length);
             // The clause at the stretch's own start step excludes the model just read,

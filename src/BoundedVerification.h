@@ -1,7 +1,9 @@
 #ifndef VELKOR_BOUNDEDVERIFICATION_H
 #define VELKOR_BOUNDEDVERIFICATION_H
 
+#include "AlternativeRows.h"
 #include "Automaton.h"
+#include "TransitionChoices.h"
 #include "Verification.h"
 #include "nusmv.h"
 
@@ -32,10 +34,11 @@
 // step i, for i = 0..bound, and turns it into a path array (location, transition,
 // location, ...): one path position per step up to the target's first arrival, the
 // forced stays merged. The path check then tries the transitions between its locations
-// (TransitionChoices): a feasible choice is the witness. When every choice is
-// infeasible, the stretch of consecutive locations that covers all their failures can
-// be followed by no run; it is forbidden at every start step where it fits, and the same
-// depth is asked again. Every model maps onto exactly one path array, and the clause at
+// (TransitionChoices): a feasible choice is the witness. An infeasible one's subset says
+// which other choices fail alike (AlternativeRows compares the rows that the transitions
+// give). Once the failures rule out every choice, the stretch of consecutive locations
+// that they show no run can follow is forbidden at every start step where it fits, and
+// the same depth is asked again. Every model maps onto exactly one path array, and the clause at
 // the stretch's own start step excludes it, so the search ends after finitely many
 // checks.
 //
@@ -69,6 +72,12 @@ public:
 private:
     // 0 witness found, 1 no path reaches the target within the bound, 2 error.
     int SatTraverse();
+    // What the last failure (pathStart..pathEnd, its step rows kept) says about each open
+    // pair inside it: the options that give every row of the subset at that pair.
+    // `alternatives` is made when first needed.
+    std::vector<TransitionChoices::Narrowing>
+    narrowings(const TransitionChoices& choices, std::unique_ptr<AlternativeRows>& alternatives,
+               const int* path, int length);
     // Adds the unrolling of steps 0..bound to the solver; once per run.
     void encodeGraph();
     // The step variable of location stateID at step loop.

@@ -82,6 +82,13 @@ mpq_class exactCoefficient(const LpRow& row, std::size_t k);
 // Whether some value meets both bounds of the row, compared exactly.
 bool rowBoundsMeet(const LpRow& row);
 
+// Whether two rows say the same: the same variables with the same coefficients, in any
+// order of the terms, and the same bounds, every finite number compared as the rational
+// it is (LpRow::exact included). Names and spans do not count.
+bool sameConstraint(const LpRow& a, const LpRow& b);
+// A hash of what a row says: rows that sameConstraint finds the same hash alike.
+std::size_t constraintHash(const LpRow& row);
+
 // The double nearest to a rational (ties to the one of even mantissa): infinite beyond
 // the largest double.
 double nearestDouble(const mpq_class& value);

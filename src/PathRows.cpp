@@ -40,7 +40,8 @@ std::string placeOf(const Transition& transition) {
 // dropping it would let paths through that the model forbids. Prints the message and
 // answers false.
 template <typename Place>
-bool constraintIsUsable(const Place& where, const Constraint& c, int variableNum) {
+bool constraintIsUsable(std::ostream& out, const Place& where, const Constraint& c,
+                        int variableNum) {
     bool usable = (!c.haslower || !std::isnan(c.lower)) && (!c.hasupper || !std::isnan(c.upper));
     if ((c.haslower && c.lower == std::numeric_limits<double>::infinity()) ||
         (c.hasupper && c.upper == -std::numeric_limits<double>::infinity()))
@@ -49,15 +50,15 @@ bool constraintIsUsable(const Place& where, const Constraint& c, int variableNum
         if (!std::isfinite(pv.parameter))
             usable = false;
         if (pv.var == nullptr || pv.var->id < 0 || pv.var->id >= variableNum) {
-            std::cerr << "Error: " << placeOf(where) << ": a constraint uses an unknown variable"
+            out << "Error: " << placeOf(where) << ": a constraint uses an unknown variable"
                       << std::endl;
             return false;
         }
     }
     if (!usable) {
-        std::cerr << "Error: " << placeOf(where) << ":";
-        std::cerr << c;
-        std::cerr << " holds a number that is out of range" << std::endl;
+        out << "Error: " << placeOf(where) << ":";
+        out << c;
+        out << " holds a number that is out of range" << std::endl;
     }
     return usable;
 }
@@ -74,10 +75,10 @@ void addConstraintRow(LpProblem& model, const std::string& name, const Constrain
     model.addRow(name, lowerBoundOf(c), std::move(expr), upperBoundOf(c), span);
 }
 
-void reportContradiction(const State& st, const Constraint& c) {
-    std::cerr << "Error: In the state " << st.name << ":";
-    std::cerr << c;
-    std::cerr << " is contradictory" << std::endl;
+void reportContradiction(std::ostream& out, const State& st, const Constraint& c) {
+    out << "Error: In the state " << st.name << ":";
+    out << c;
+    out << " is contradictory" << std::endl;
 }
 
 std::string stepName(int k) {
@@ -86,8 +87,9 @@ std::string stepName(int k) {
 
 } // namespace
 
-PathRows::PathRows(LpProblem& model, const Automaton& automaton, int transNum)
-    : model_(model), automaton_(automaton),
+PathRows::PathRows(LpProblem& model, const Automaton& automaton, int transNum,
+                   std::ostream* messages)
+    : model_(model), automaton_(automaton), out_(messages != nullptr ? *messages : silent_),
       variableNum_(static_cast<int>(automaton.variableList.size())), transNum_(transNum) {
     // Every check names its variables anew, so the names are put together from
     // prefixes made once.
@@ -113,7 +115,7 @@ bool PathRows::variablesAreNumbered() const {
     // A variable's copies are found by its id, which must be its place in the list.
     for (const Variable& v : automaton_.variableList)
         if (v.id < 0 || v.id >= variableNum_) {
-            std::cerr << "Error: the variable " << v.name << " has no valid number" << std::endl;
+            out_ << "Error: the variable " << v.name << " has no valid number" << std::endl;
             return false;
         }
     return true;
@@ -147,7 +149,7 @@ bool PathRows::addFlowAndResetRows(int k, const State& st, const Transition& pre
             if (cr.var != &v)
                 continue;
             if (!std::isfinite(cr.lvalue) || !std::isfinite(cr.rvalue)) {
-                std::cerr << "Error: " << placeOf(st) << ": the flow rate of " << v.name
+                out_ << "Error: " << placeOf(st) << ": the flow rate of " << v.name
                           << " is out of range" << std::endl;
                 return false;
             }
@@ -157,7 +159,7 @@ bool PathRows::addFlowAndResetRows(int k, const State& st, const Transition& pre
         if (const Constraint* reset = resetOf(pre, &v)) {
             const float minus = static_cast<float>(reset->lower);
             if (!std::isfinite(minus)) {
-                std::cerr << "Error: " << placeOf(pre) << ": the reset value of " << v.name
+                out_ << "Error: " << placeOf(pre) << ": the reset value of " << v.name
                           << " is out of range" << std::endl;
                 return false;
             }
@@ -169,7 +171,7 @@ bool PathRows::addFlowAndResetRows(int k, const State& st, const Transition& pre
             model_.addRow(step, 0, std::move(expr), LP_INFINITY, stepSpan);
             model_.addRow(step, -LP_INFINITY, std::move(expr2), 0, stepSpan);
         } else {
-            std::cerr << "error:some variable is not initalized!" << std::endl;
+            out_ << "error:some variable is not initalized!" << std::endl;
             return false;
         }
     }
@@ -179,7 +181,7 @@ bool PathRows::addFlowAndResetRows(int k, const State& st, const Transition& pre
 bool PathRows::addEndOfStayInvariantRows(int k, const State& st) {
     const std::string stay = std::to_string(k);
     for (const Constraint& c : st.invariantList) {
-        if (!constraintIsUsable(st, c, variableNum_))
+        if (!constraintIsUsable(out_, st, c, variableNum_))
             return false;
         addConstraintRow(model_, stay, c, {k, k}, [&](const Variable* v) { return copy(k, v); });
     }
@@ -203,7 +205,7 @@ bool PathRows::addStartOfStayInvariantRows(int k, const State& st, const Transit
             if (const Constraint* reset = resetOf(pre, pv.var)) {
                 const float r = static_cast<float>(reset->lower);
                 if (!std::isfinite(r)) {
-                    std::cerr << "Error: " << placeOf(pre) << ": the reset value of "
+                    out_ << "Error: " << placeOf(pre) << ": the reset value of "
                               << pv.var->name << " is out of range" << std::endl;
                     return false;
                 }
@@ -216,7 +218,7 @@ bool PathRows::addStartOfStayInvariantRows(int k, const State& st, const Transit
         if (!anyReset && !expr.empty()) {
             // Nothing moves: the invariant's own bounds.
             if (hasLower && hasUpper && c.lower > c.upper) {
-                reportContradiction(st, c);
+                reportContradiction(out_, st, c);
                 return false;
             }
             model_.addRow(step, lowerBoundOf(c), std::move(expr), upperBoundOf(c), {k - 1, k});
@@ -228,7 +230,7 @@ bool PathRows::addStartOfStayInvariantRows(int k, const State& st, const Transit
         if (hasUpper)
             upper = exactValue(c.upper) - resetSum;
         if (lower && upper && *lower > *upper) {
-            reportContradiction(st, c);
+            reportContradiction(out_, st, c);
             return false;
         }
         // With every variable reset the invariant is a plain test of the reset values;
@@ -245,7 +247,7 @@ bool PathRows::addGuardRows(int k, const Transition& pre) {
     // The condition at the end of the stay in s[k - 1].
     const std::string step = stepName(k);
     for (const Constraint& g : pre.guardList) {
-        if (!constraintIsUsable(pre, g, variableNum_))
+        if (!constraintIsUsable(out_, pre, g, variableNum_))
             return false;
         addConstraintRow(model_, step, g, {k - 1, k},
                          [&](const Variable* v) { return guardCopy(k, v); });

@@ -4,6 +4,7 @@
 #include "Automaton.h"
 #include "LinearProgram.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,14 @@
 // kept as such in the row (LpRow::exact) when they are no doubles.
 //
 // Each add function answers false after a modelling error, whose message it has printed
-// on the error stream; rows added before stay in the program.
+// on `messages` (the error stream unless the constructor was given another; none when
+// given null); rows added before stay in the program.
 class PathRows {
 public:
     // `transNum` positions after the first; the automaton's variables must be numbered
     // 0 .. n-1 in list order (checked by variablesAreNumbered).
-    PathRows(LpProblem& model, const Automaton& automaton, int transNum);
+    PathRows(LpProblem& model, const Automaton& automaton, int transNum,
+             std::ostream* messages = &std::cerr);
 
     // The variable copies of positions 1 .. transNum, then their dwell times.
     void addCopiesAndDwellTimes();
@@ -49,6 +52,8 @@ private:
 
     LpProblem& model_;
     const Automaton& automaton_;
+    std::ostream silent_{nullptr}; // discards what is written to it
+    std::ostream& out_;            // where modelling errors are reported
     const int variableNum_;
     const int transNum_;
     std::vector<std::string> copyPrefix_; // automaton + "_v_" + m + "_", m from 1

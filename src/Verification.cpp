@@ -54,6 +54,7 @@ bool Verification::namesAgreeWithSpans(const LpProblem& model) {
 }
 
 int Verification::CheckTheProblem(Automaton* ha, int* patharray, int length) {
+    stepRows_.clear();
     try {
         LpProblem model;
         if (pathEncode(model, ha, patharray, length) != 0)
@@ -108,6 +109,12 @@ int Verification::CheckTheProblem(Automaton* ha, int* patharray, int length) {
         }
         pathStart = from;
         pathEnd = to;
+        if (keepStepRows_)
+            for (const LpMember& m : outcome.subset) {
+                const LpRow* row = m.kind == LpMember::Kind::Row ? &model.rows()[m.index] : nullptr;
+                if (row != nullptr && row->span.first + 1 == row->span.last)
+                    stepRows_.push_back(*row);
+            }
         return 1;
     } catch (const LpError& e) {
         std::cerr << "Error: " << e.what() << std::endl;

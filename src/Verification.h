@@ -5,6 +5,7 @@
 #include "LinearProgram.h"
 
 #include <string>
+#include <vector>
 
 // The check of one candidate path as a linear program.
 //
@@ -19,7 +20,8 @@
 // the subset touches), and 2 on a modelling error or any failure of the solver, whose
 // message goes to the error stream. Both verdicts are exact, over the program's numbers
 // taken as rationals (see LinearProgram.h). Nothing of a path's program outlives its
-// check.
+// check, except, when asked for with keepStepRows, the rows of the subset that belong to
+// a step (span k-1..k): what the choice of transitions can change.
 class Verification {
 protected:
     int pathStart;    // first path position of the last forbidden stretch
@@ -35,9 +37,17 @@ public:
     int pathEncode(LpProblem& model, Automaton* ha, int* patharray, int length);
     // The root algorithm of the last check that got as far as solving; empty before.
     std::string getAlgorithm();
+    // Whether later checks keep the step rows of their infeasible subset; off at first.
+    void keepStepRows(bool keep) { keepStepRows_ = keep; }
+    // The step rows of the last check that answered 1 while keeping them was on: copies,
+    // with their spans, of every row of the subset whose span is k-1..k for some k.
+    // Empty otherwise.
+    const std::vector<LpRow>& stepRows() const { return stepRows_; }
 
 private:
     std::string solve_alg;
+    bool keepStepRows_ = false;
+    std::vector<LpRow> stepRows_;
 
     // The last "_"-separated field of name, read as strtol reads a decimal number.
     int getVarIndex(std::string name);

@@ -68,11 +68,31 @@ const ChoiceCase kCases[] = {
      "checking:a^p1^b^q1^c\nchecking:a^p2^b^q1^c\nchecking:a^p2^b^q2^c\n"
      "c is reachable\npath:a^p2^b^q2^c\n" +
          statistics(3)},
-    // p1 fails on a, b and p2 on b, c: the blocked stretch covers both, and the proof
-    // step may rightly conclude from it.
+    // p1 fails on a, b, and p2 on b, c, whatever enters b: b, c alone is blocked, and the
+    // proof step may rightly conclude from it.
     {"CoveringStretch", "covering_stretch.ha", 3,
-     "checking:a^p1^b^q^c\nchecking:a^p2^b^q^c\nIIS Path:a^p1^b^q^c\n"
+     "checking:a^p1^b^q^c\nchecking:a^p2^b^q^c\nIIS Path:b^q^c\n"
      "c is not reachable under the given bound\n" +
+         statistics(2) + kProved},
+    // Both ticks reset y, and no failure reads tick_late's guard: each path is checked
+    // once, as with one tick.
+    {"SplitTick", "split_tick.ha", 4,
+     "checking:boot^go^run^done^t\nIIS Path:boot^go^run^done^t\n"
+     "checking:boot^go^run^tick_late^run^done^t\nIIS Path:boot^go^run^tick_late^run^done^t\n"
+     "checking:boot^go^run^tick_late^run^tick_late^run^done^t\n"
+     "t is reachable\npath:boot^go^run^tick_late^run^tick_late^run^done^t\n" +
+         statistics(3)},
+    // Four choices that give the same rows: one check.
+    {"AlikePairs", "alike_pairs.ha", 4,
+     "checking:boot^go^a^p1^b^q1^c^done^t\nIIS Path:boot^go^a^p1^b^q1^c^done^t\n"
+     "t is not reachable under the given bound\n" +
+         statistics(1) + kProved},
+    // bad fails on start, d0; good fails on d2, t whatever is taken: two checks, and no
+    // route through the diamonds is tried.
+    {"FailingStartBeforeDiamonds", "failing_start.ha", 7,
+     "checking:start^bad^d0^tor^r0^join^d1^tol^l1^join^d2^done^t\n"
+     "checking:start^good^d0^tor^r0^join^d1^tol^l1^join^d2^done^t\nIIS Path:d2^done^t\n"
+     "t is not reachable under the given bound\n" +
          statistics(2) + kProved},
 };
 

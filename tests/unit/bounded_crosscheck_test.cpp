@@ -17,19 +17,29 @@
 
 namespace {
 
+// How the parallel copies of a transition differ from it.
+enum class Copies {
+    Own,   // guards and resets of their own
+    Alike, // its resets, its guard, another or none; and another reset of u, a variable
+           // with flow 0 that no invariant or guard mentions: rows that many failures
+           // do not use
+};
+
 // Small random automata: 1 to 3 variables, 2 to 8 locations, invariants, interval flows,
 // guards and resets, self-loops and parallel transitions included. Every transition that
 // leaves the initial location resets every variable: a path's first stay is not
 // modelled, so a path whose first step keeps a value cannot be checked.
 class RandomAutomaton {
 public:
-    explicit RandomAutomaton(unsigned seed) : random(seed) {}
+    explicit RandomAutomaton(unsigned seed, Copies copies = Copies::Own)
+        : random(seed), copies(copies) {}
 
     std::unique_ptr<Automaton> make() {
         ModelBuilder m("R");
         const int variables = pick(1, 3);
         for (int v = 0; v < variables; ++v)
             vars.push_back(m.variable("x" + std::to_string(v)));
+        Variable* u = copies == Copies::Alike ? m.variable("u") : nullptr;
 
         const int locations = pick(2, 8);
         const int initial = pick(0, locations - 1); // not always first in the list
@@ -42,6 +52,8 @@ public:
                     const int low = pick(-2, 2);
                     addFlow(s, x, low, low + pick(0, 2));
                 }
+            if (u != nullptr)
+                addFlow(s, u, 0, 0);
         }
 
         // A chain through all locations from the initial one, so that most targets can
@@ -57,24 +69,49 @@ public:
             const int from = pick(0, locations - 1);
             edges.push_back({from, chance(25) ? from : pick(0, locations - 1)});
         }
-        // Parallel transitions, each with guards and resets of its own.
-        for (std::size_t i = 0, n = edges.size(); i < n; ++i)
-            for (int copies = chance(50) ? pick(1, 2) : 0; copies > 0; --copies)
+        // Parallel transitions.
+        const std::size_t originals = edges.size();
+        std::vector<std::size_t> origin(originals);
+        std::iota(origin.begin(), origin.end(), std::size_t{0});
+        for (std::size_t i = 0; i < originals; ++i)
+            for (int n = chance(50) ? pick(1, 2) : 0; n > 0; --n) {
                 edges.push_back(edges[i]);
-        std::shuffle(edges.begin(), edges.end(), random);
+                origin.push_back(i);
+            }
+        std::vector<std::size_t> order(edges.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::shuffle(order.begin(), order.end(), random);
+
+        std::vector<Labels> labels(edges.size());
+        if (copies == Copies::Own) {
+            for (std::size_t i : order)
+                labels[i] = draw(edges[i].first == initial);
+        } else {
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                if (i < originals) {
+                    labels[i] = draw(edges[i].first == initial);
+                } else {
+                    labels[i] = labels[origin[i]];
+                    const int guard = pick(0, 2);
+                    labels[i].guards.clear();
+                    if (guard == 1 || (guard == 0 && !labels[origin[i]].guards.empty()))
+                        labels[i].guards.push_back(guard == 1 ? constraint()
+                                                              : labels[origin[i]].guards[0]);
+                }
+                if (edges[i].first == initial || chance(50))
+                    labels[i].resets.push_back({u, pick(-3, 3)});
+            }
+        }
 
         int label = 0;
-        for (const auto& edge : edges) {
-            Transition& tr =
-                m.transition("L" + std::to_string(edge.first), "L" + std::to_string(edge.second),
-                             "t" + std::to_string(label++));
-            if (chance(50)) {
-                Constraint g = constraint();
+        for (std::size_t i : order) {
+            Transition& tr = m.transition("L" + std::to_string(edges[i].first),
+                                          "L" + std::to_string(edges[i].second),
+                                          "t" + std::to_string(label++));
+            for (Constraint& g : labels[i].guards)
                 tr.addGuard(g);
-            }
-            for (Variable* x : vars)
-                if (edge.first == initial || chance(40))
-                    addReset(tr, x, pick(-3, 3));
+            for (const auto& reset : labels[i].resets)
+                addReset(tr, reset.first, reset.second);
         }
         return m.finish();
     }
@@ -83,6 +120,23 @@ public:
     bool chance(int percent) { return pick(1, 100) <= percent; }
 
 private:
+    struct Labels {
+        std::vector<Constraint> guards;
+        std::vector<std::pair<Variable*, int>> resets;
+    };
+
+    // A guard half the time; a reset of each variable, always on leaving the initial
+    // location.
+    Labels draw(bool leavesInitial) {
+        Labels l;
+        if (chance(50))
+            l.guards.push_back(constraint());
+        for (Variable* x : vars)
+            if (leavesInitial || chance(40))
+                l.resets.push_back({x, pick(-3, 3)});
+        return l;
+    }
+
     // One or two terms with small coefficients; one or both bounds, never contradictory.
     Constraint constraint() {
         Constraint c;
@@ -106,7 +160,8 @@ private:
     }
 
     std::mt19937 random;
-    std::vector<Variable*> vars;
+    Copies copies;
+    std::vector<Variable*> vars; // u is not among them
 };
 
 // The path arrays of every run from the initial location to the target with at most
@@ -177,18 +232,21 @@ std::vector<int> witnessPath(Automaton& aut, const std::string& text, int target
     return ids;
 }
 
-// Four groups of 30 seeds, so that each test stays short also in a sanitizer build.
-class BoundedCrossCheck : public testing::TestWithParam<unsigned> {};
+// Groups of seeds (first seed, number of seeds), so that each test stays short also in a
+// sanitizer build.
+class BoundedCrossCheck : public testing::TestWithParam<std::tuple<unsigned, int, Copies>> {};
 
 TEST_P(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
     SettingsGuard settings;
     debug = false;
     const int largestBound = 5;
-    const unsigned firstSeed = GetParam();
+    const unsigned firstSeed = std::get<0>(GetParam());
+    const int seeds = std::get<1>(GetParam());
+    const Copies copies = std::get<2>(GetParam());
     int cases = 0, reachable = 0, unreachable = 0, withBlocking = 0, onlyByChoice = 0, proved = 0;
 
-    for (unsigned seed = firstSeed; seed < firstSeed + 30; ++seed) {
-        RandomAutomaton generator(seed);
+    for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+        RandomAutomaton generator(seed, copies);
         auto aut = generator.make();
         const int locations = static_cast<int>(aut->stateList.size());
         const int target = generator.chance(5) ? 0 : generator.pick(1, locations - 1);
@@ -255,18 +313,32 @@ TEST_P(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
     }
     // The generator must keep producing both verdicts, searches that block, targets that
     // only a loop or a later transition reaches, and proofs.
-    EXPECT_EQ(cases, 150);
-    EXPECT_GE(reachable, 40);
-    EXPECT_GE(unreachable, 40);
-    EXPECT_GE(withBlocking, 30);
-    EXPECT_GE(onlyByChoice, 5);
-    EXPECT_GE(proved, 10);
+    // (At least so many per 30 seeds.)
+    EXPECT_EQ(cases, 5 * seeds);
+    EXPECT_GE(reachable, 40 * seeds / 30);
+    EXPECT_GE(unreachable, 40 * seeds / 30);
+    EXPECT_GE(withBlocking, 30 * seeds / 30);
+    // Copies alike to their original rarely let a run through that it does not.
+    if (copies == Copies::Own) {
+        EXPECT_GE(onlyByChoice, 5 * seeds / 30);
+    }
+    EXPECT_GE(proved, 10 * seeds / 30);
     std::cout << cases << " cases: " << reachable << " reachable (" << onlyByChoice
               << " only through a loop or a later transition), " << unreachable
               << " not reachable, " << withBlocking << " with an infeasible check, " << proved
               << " proved unreachable in general\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BoundedCrossCheck, testing::Values(1u, 31u, 61u, 91u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BoundedCrossCheck,
+                         testing::Values(std::make_tuple(1u, 30, Copies::Own),
+                                         std::make_tuple(31u, 30, Copies::Own),
+                                         std::make_tuple(61u, 30, Copies::Own),
+                                         std::make_tuple(91u, 30, Copies::Own),
+                                         std::make_tuple(121u, 15, Copies::Alike),
+                                         std::make_tuple(136u, 15, Copies::Alike),
+                                         std::make_tuple(151u, 15, Copies::Alike),
+                                         std::make_tuple(166u, 15, Copies::Alike),
+                                         std::make_tuple(181u, 15, Copies::Alike),
+                                         std::make_tuple(196u, 15, Copies::Alike)));
 
 } // namespace
