@@ -11,6 +11,7 @@
 #include "bounded_test_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -232,12 +233,41 @@ std::vector<int> witnessPath(Automaton& aut, const std::string& text, int target
     return ids;
 }
 
+// In a sanitizer build every run of the proof step's checker (our stand-in, built with the
+// sanitizers too) would end with a leak check of its own, which costs more than all of its
+// work; the stand-in is only the judge here, and its own tests check it for leaks. The
+// leak check of the test program itself is untouched: its flags were read at its start.
+class ChildrenWithoutLeakCheck {
+public:
+    ChildrenWithoutLeakCheck() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        if (options != nullptr)
+            saved_ = options;
+        had_ = options != nullptr;
+        const std::string changed = had_ ? saved_ + ":detect_leaks=0" : "detect_leaks=0";
+        setenv("ASAN_OPTIONS", changed.c_str(), 1);
+    }
+    ~ChildrenWithoutLeakCheck() {
+        if (had_)
+            setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+    }
+    ChildrenWithoutLeakCheck(const ChildrenWithoutLeakCheck&) = delete;
+    ChildrenWithoutLeakCheck& operator=(const ChildrenWithoutLeakCheck&) = delete;
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
+
 // Groups of seeds (first seed, number of seeds), so that each test stays short also in a
 // sanitizer build.
 class BoundedCrossCheck : public testing::TestWithParam<std::tuple<unsigned, int, Copies>> {};
 
 TEST_P(BoundedCrossCheck, VerdictsMatchEnumerationAndWitnessesAreFeasible) {
     SettingsGuard settings;
+    ChildrenWithoutLeakCheck quietJudge;
     debug = false;
     const int largestBound = 5;
     const unsigned firstSeed = std::get<0>(GetParam());
