@@ -80,26 +80,23 @@ TEST_P(AlternativeRowsTable, FindsTheOptionsThatGiveTheRows) {
     EXPECT_EQ(alike, c.alike);
 }
 
+// Two resets of y from b to c; the first only once y has reached 0.5.
+void lateOrTick(ModelBuilder& m, Variable* x, Variable* y, State&) {
+    start(m, x, y);
+    Transition& late = m.transition("b", "c", "late");
+    addGuard(late, y, atLeast(0.5));
+    addReset(late, y, 0);
+    addReset(m.transition("b", "c", "tick"), y, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlternativeRowsTable,
     testing::Values(
         AlikeCase{"the same reset and another guard: alike on the reset's rows",
-                  [](ModelBuilder& m, Variable* x, Variable* y, State&) {
-                      start(m, x, y);
-                      Transition& late = m.transition("b", "c", "late");
-                      addGuard(late, y, atLeast(0.5));
-                      addReset(late, y, 0);
-                      addReset(m.transition("b", "c", "tick"), y, 0);
-                  },
+                  lateOrTick,
                   2, {2, 3}, {0, 1}},
         AlikeCase{"the same reset and another guard: not alike on the guard",
-                  [](ModelBuilder& m, Variable* x, Variable* y, State&) {
-                      start(m, x, y);
-                      Transition& late = m.transition("b", "c", "late");
-                      addGuard(late, y, atLeast(0.5));
-                      addReset(late, y, 0);
-                      addReset(m.transition("b", "c", "tick"), y, 0);
-                  },
+                  lateOrTick,
                   2, {2, 3, 4}, {0}},
         AlikeCase{"another reset value: not alike on the reset's rows",
                   [](ModelBuilder& m, Variable* x, Variable* y, State&) {
