@@ -22,7 +22,7 @@ namespace {
 // Merges the terms of one variable in place: the first entries, in the order of first
 // appearance, hold one term per variable. The sums are formed in rationals once a
 // variable repeats; a sum that is no double leaves the rationals of every kept term in
-// `sums` (empty otherwise). Exact zero sums go.
+// `sums` (empty otherwise). Terms whose coefficient or sum is exactly zero go.
 void mergeTerms(const std::string& name, std::vector<LpTerm>& terms, int variableCount,
                 std::vector<mpq_class>& sums) {
     sums.clear();
@@ -48,8 +48,13 @@ void mergeTerms(const std::string& name, std::vector<LpTerm>& terms, int variabl
         sums[same] += exactValue(t.coefficient);
     }
     terms.resize(kept);
-    if (sums.empty())
+    if (sums.empty()) {
+        // A zero coefficient (a rate of 0 times a dwell time, say) is no term.
+        terms.erase(std::remove_if(terms.begin(), terms.end(),
+                                   [](const LpTerm& t) { return t.coefficient == 0; }),
+                    terms.end());
         return;
+    }
     bool allDoubles = true;
     std::size_t out = 0;
     for (std::size_t k = 0; k < kept; ++k) {

@@ -32,6 +32,12 @@ TEST(LpProblemRows, TermsOfOneVariableAddUpAndZeroSumsGo) {
     EXPECT_EQ(row.terms[0].coefficient, 1);
     EXPECT_EQ(row.terms[1].variable, d);
     EXPECT_EQ(row.terms[1].coefficient, -4);
+
+    // A zero coefficient without a repeat goes too (a flow of rate 0 gives -0 d): the
+    // exact basis solver divides by the coefficients it is given.
+    p.addRow("flow", 0, {{x, 1}, {d, -0.0}}, 0);
+    ASSERT_EQ(p.rows().at(1).terms.size(), 1u);
+    EXPECT_EQ(p.rows().at(1).terms[0].variable, x);
 }
 
 // Repeated terms add up in rationals: a sum that is no double keeps its value beside the
