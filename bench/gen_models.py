@@ -44,6 +44,13 @@ import itertools
 import sys
 
 
+def model_text(lines, automaton, target):
+    """The model's lines and its ending: `start` is the initial location, `target` the
+    forbidden one."""
+    return "\n".join(lines + ["initially: start;", "end",
+                              f"forbidden = {automaton}.{{{target}}};"]) + "\n"
+
+
 def fischer(n, safe):
     set_within, wait_at_least = (1, 2) if safe else (2, 1)
     clocks = [f"x{i}" for i in range(1, n + 1)]
@@ -101,11 +108,8 @@ def fischer(n, safe):
         for label, target, guard, resets in edges[(local, lock)]:
             do = (" do { " + " & ".join(f"{x}' := 0" for x in resets) + " }") if resets else ""
             lines.append(f"    when {' & '.join(guard) or 'true'} sync {label}{do} goto {target};")
-    lines += [f"loc collision: while true wait {{ {flows} }}",
-              "initially: start;",
-              "end",
-              "forbidden = fischer.{collision};"]
-    return "\n".join(lines) + "\n"
+    lines += [f"loc collision: while true wait {{ {flows} }}"]
+    return model_text(lines, "fischer", "collision")
 
 
 def ladder(stages):
@@ -131,11 +135,8 @@ def ladder(stages):
                     lines.append(f"    when true sync step{reset} goto {nxt}{k + 1};")
             else:
                 lines.append("    when y >= 1 sync finish goto goal;")
-    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }",
-              "initially: start;",
-              "end",
-              "forbidden = ladder.{goal};"]
-    return "\n".join(lines) + "\n"
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
+    return model_text(lines, "ladder", "goal")
 
 
 def disjunction(n, safe):
@@ -152,15 +153,12 @@ def disjunction(n, safe):
                 lines.append(f"    when {guard} sync or{j} do {{ x' := 0 }} goto s{k + 1};")
         else:
             lines.append(f"    when y >= {need} sync done goto goal;")
-    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }",
-              "initially: start;",
-              "end",
-              "forbidden = disjunction.{goal};"]
-    return "\n".join(lines) + "\n"
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
+    return model_text(lines, "disjunction", "goal")
 
 
 def clockloop(k):
-    return "\n".join([
+    return model_text([
         f"// x must reach {k} while y, reset by the loop tick, stays at most 1.",
         "automaton clockloop",
         "var: x, y;",
@@ -169,10 +167,9 @@ def clockloop(k):
         "loc run: while y <= 1 wait { x' == 1 & y' == 1 }",
         "    when true sync tick do { y' := 0 } goto run;",
         f"    when x >= {k} sync done goto goal;",
-        "loc goal: while true wait { x' == 0 & y' == 0 }",
-        "initially: start;",
-        "end",
-        "forbidden = clockloop.{goal};"]) + "\n"
+        "loc goal: while true wait { x' == 0 & y' == 0 }"], "clockloop", "goal")
+
+
 def splittick(k):
     return clockloop(k).replace(
         "    when true sync tick do { y' := 0 } goto run;\n",
@@ -195,11 +192,8 @@ def alike(n):
             lines.append(f"    when true sync {label} goto s{k + 1};")
     lines += [f"loc s{n}: while true wait {{ x' == 1 }}",
               "    when x <= -1 sync done goto goal;",
-              "loc goal: while true wait { x' == 0 }",
-              "initially: start;",
-              "end",
-              "forbidden = alike.{goal};"]
-    return "\n".join(lines) + "\n"
+              "loc goal: while true wait { x' == 0 }"]
+    return model_text(lines, "alike", "goal")
 
 
 def diamonds(n):
@@ -218,11 +212,8 @@ def diamonds(n):
             lines.append(f"    when true sync join goto d{k + 1};")
     lines += [f"loc d{n}: while x <= 1 wait {{ x' == 0 }}",
               "    when x >= 2 sync done goto goal;",
-              "loc goal: while true wait { x' == 0 }",
-              "initially: start;",
-              "end",
-              "forbidden = diamonds.{goal};"]
-    return "\n".join(lines) + "\n"
+              "loc goal: while true wait { x' == 0 }"]
+    return model_text(lines, "diamonds", "goal")
 
 
 READING_KINDS = ("unclosed-comment", "block-comment", "line-comment", "name", "short-tokens")

@@ -116,8 +116,7 @@ bool solveBasisExactly(const std::vector<BasisEquation>& equations, std::vector<
                 continue;
             for (const BasisTerm& t : equations[e].terms)
                 if (!known[t.variable]) {
-                    learn(t.variable,
-                          (equations[e].value - partial[e]) / t.coefficient);
+                    learn(t.variable, (equations[e].value - partial[e]) / t.coefficient);
                     break;
                 }
         }

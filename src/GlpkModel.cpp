@@ -7,7 +7,6 @@
 #include <glpk.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csetjmp>
 #include <string>
 
@@ -363,19 +362,9 @@ GlpkModel::Outcome GlpkModel::judgeBasicSolution() {
             // The row's own numbers, where its doubles are only the nearest ones.
             const LpRow& row = problem_.rows()[rows_[i]];
             BasisEquation e;
-            switch (rowStatus[i]) {
-            case GLP_NL:
-            case GLP_NS:
-                if (active_.row[rows_[i]] && std::isfinite(row.lower))
-                    e.value = exactLower(row);
-                break;
-            case GLP_NU:
-                if (active_.row[rows_[i]] && std::isfinite(row.upper))
-                    e.value = exactUpper(row);
-                break;
-            default: // GLP_NF: a free non-basic row is 0
-                break;
-            }
+            if (active_.row[rows_[i]] && rowStatus[i] != GLP_NF) // a free one is 0
+                e.value = (rowStatus[i] == GLP_NU ? exactUpperBound(row) : exactLowerBound(row))
+                              .value_or(mpq_class(0));
             e.terms.reserve(row.terms.size());
             for (std::size_t k = 0; k < row.terms.size(); ++k)
                 e.terms.push_back({columnLocal_[row.terms[k].variable], exactCoefficient(row, k)});

@@ -151,6 +151,18 @@ mpq_class exactCoefficient(const LpRow& row, std::size_t k) {
     return row.exact ? row.exact->coefficients[k] : exactValue(row.terms[k].coefficient);
 }
 
+LpExactBound exactBound(double value) {
+    return std::isfinite(value) ? LpExactBound(exactValue(value)) : LpExactBound();
+}
+
+LpExactBound exactLowerBound(const LpRow& row) {
+    return std::isfinite(row.lower) ? LpExactBound(exactLower(row)) : LpExactBound();
+}
+
+LpExactBound exactUpperBound(const LpRow& row) {
+    return std::isfinite(row.upper) ? LpExactBound(exactUpper(row)) : LpExactBound();
+}
+
 bool rowBoundsMeet(const LpRow& row) {
     if (!(row.lower <= row.upper) || row.lower == LP_INFINITY || row.upper == -LP_INFINITY)
         return false;

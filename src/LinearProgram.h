@@ -96,6 +96,12 @@ double nearestDouble(const mpq_class& value);
 // A bound given as a rational; none for no bound.
 using LpExactBound = std::optional<mpq_class>;
 
+// A double bound as a rational, none when infinite; a row's lower or upper bound as the
+// rational it is (its exact number where it has one), none when infinite.
+LpExactBound exactBound(double value);
+LpExactBound exactLowerBound(const LpRow& row);
+LpExactBound exactUpperBound(const LpRow& row);
+
 // The program: variables and rows in the order they were added. Names need not be
 // unique. Every variable takes part, also one that no row mentions.
 //
@@ -161,10 +167,10 @@ struct LpOutcome {
 // Decides whether the program has a point that meets every row and bound, exactly: the
 // program is feasible iff it has a solution in rational arithmetic over its numbers as
 // stored (each double is the rational number it is, and a row's exact rationals count where
-// it has them; nothing is rounded and no tolerance applies). GLPK's floating-point simplex does the work and its answers are certified:
-// a feasible point must meet every row and bound exactly, an infeasible verdict needs a
-// Farkas certificate that checks out in rational arithmetic (or rows of it that an exact
-// solver finds infeasible). What cannot be certified, and every GLPK run that ends
+// it has them; nothing is rounded and no tolerance applies). GLPK's floating-point simplex
+// does the work and its answers are certified: a feasible point must meet every row and
+// bound exactly, an infeasible verdict needs a Farkas certificate that checks out in
+// rational arithmetic (or rows of it that an exact solver finds infeasible). What cannot be certified, and every GLPK run that ends
 // without a verdict, is decided by the exact solver (the Parma Polyhedra Library's
 // rational simplex). The same holds for every decision of the subset search, so the
 // stretch of an infeasible subset is exact too.

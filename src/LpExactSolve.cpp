@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <optional>
 #include <string>
 
 namespace PPL = Parma_Polyhedra_Library;
@@ -42,8 +41,8 @@ public:
 // integer coefficients that the library takes: the least common multiple of the
 // denominators clears them all.
 void addRow(PPL::MIP_Problem& mip, const std::vector<int>& termVariables,
-            std::vector<mpq_class> coefficients, const std::optional<mpq_class>& lower,
-            const std::optional<mpq_class>& upper, const std::vector<int>& local) {
+            const std::vector<mpq_class>& coefficients, const LpExactBound& lower,
+            const LpExactBound& upper, const std::vector<int>& local) {
     mpz_class scale = 1;
     for (const mpq_class& c : coefficients)
         mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), c.get_den_mpz_t());
@@ -70,10 +69,6 @@ void addRow(PPL::MIP_Problem& mip, const std::vector<int>& termVariables,
         mip.add_constraint(e <= PPL::Coefficient(high.get_num()));
 }
 
-std::optional<mpq_class> boundOf(double value) {
-    return std::isinf(value) ? std::nullopt : std::optional<mpq_class>(exactValue(value));
-}
-
 bool decide(const LpProblem& problem, const LpActivity& active, const std::vector<int>& rows,
             const std::vector<int>& variables, std::vector<double>* point) {
     std::vector<int> local(problem.variables().size(), -1);
@@ -95,9 +90,7 @@ bool decide(const LpProblem& problem, const LpActivity& active, const std::vecto
                 termVariables.push_back(row.terms[k].variable);
                 coefficients.push_back(exactCoefficient(row, k));
             }
-            addRow(mip, termVariables, std::move(coefficients),
-                   std::isfinite(row.lower) ? std::optional<mpq_class>(exactLower(row)) : std::nullopt,
-                   std::isfinite(row.upper) ? std::optional<mpq_class>(exactUpper(row)) : std::nullopt,
+            addRow(mip, termVariables, coefficients, exactLowerBound(row), exactUpperBound(row),
                    local);
         }
     for (int j : variables)
@@ -106,7 +99,7 @@ bool decide(const LpProblem& problem, const LpActivity& active, const std::vecto
             if (!(v.lower <= v.upper) || v.lower == LP_INFINITY || v.upper == -LP_INFINITY)
                 return false;
             if (v.lower > -LP_INFINITY || v.upper < LP_INFINITY)
-                addRow(mip, {j}, {mpq_class(1)}, boundOf(v.lower), boundOf(v.upper), local);
+                addRow(mip, {j}, {mpq_class(1)}, exactBound(v.lower), exactBound(v.upper), local);
         }
 
     if (!mip.is_satisfiable())

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -13,22 +12,15 @@ namespace {
 // dropping a multiplier keeps the check sound, since g is computed from what is kept.
 constexpr double kMultiplierFloor = 1e-12;
 
-// A bound in a sum's range: a rational, or none (infinite).
-using Bound = std::optional<mpq_class>;
-
-Bound boundOf(double value) {
-    return std::isinf(value) ? Bound() : Bound(exactValue(value));
-}
-
 // The exact range of a sum of terms c * v, v in [lo, hi]; a side with an infinite bound
 // in it is unbounded.
 struct SumRange {
     mpq_class low = 0, high = 0;
     bool lowInfinite = false, highInfinite = false;
 
-    void add(const mpq_class& c, const Bound& lo, const Bound& hi) {
-        const Bound& atLow = sgn(c) > 0 ? lo : hi;  // the bound that gives the smallest term
-        const Bound& atHigh = sgn(c) > 0 ? hi : lo; // the bound that gives the largest term
+    void add(const mpq_class& c, const LpExactBound& lo, const LpExactBound& hi) {
+        const LpExactBound& atLow = sgn(c) > 0 ? lo : hi;  // gives the smallest term
+        const LpExactBound& atHigh = sgn(c) > 0 ? hi : lo; // gives the largest term
         if (!atLow)
             lowInfinite = true;
         else
@@ -112,8 +104,8 @@ CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& ac
         const mpq_class y = exactValue(m.value);
         const LpRow& row = problem.rows()[m.row];
         const bool on = active.row[m.row];
-        left.add(y, on && std::isfinite(row.lower) ? Bound(exactLower(row)) : Bound(),
-                 on && std::isfinite(row.upper) ? Bound(exactUpper(row)) : Bound());
+        left.add(y, on ? exactLowerBound(row) : LpExactBound(),
+                 on ? exactUpperBound(row) : LpExactBound());
         result.support.push_back({LpMember::Kind::Row, m.row});
         for (std::size_t k = 0; k < row.terms.size(); ++k)
             combined[row.terms[k].variable] += y * exactCoefficient(row, k);
@@ -127,7 +119,8 @@ CertificateCheck checkCertificate(const LpProblem& problem, const LpActivity& ac
             continue;
         const LpVariable& v = problem.variables()[j];
         const bool on = active.bound[j];
-        right.add(g, on ? boundOf(v.lower) : Bound(), on ? boundOf(v.upper) : Bound());
+        right.add(g, on ? exactBound(v.lower) : LpExactBound(),
+                  on ? exactBound(v.upper) : LpExactBound());
         if (on && (v.lower > -LP_INFINITY || v.upper < LP_INFINITY))
             result.support.push_back({LpMember::Kind::VariableBounds, j});
     }

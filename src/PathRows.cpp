@@ -51,7 +51,7 @@ bool constraintIsUsable(std::ostream& out, const Place& where, const Constraint&
             usable = false;
         if (pv.var == nullptr || pv.var->id < 0 || pv.var->id >= variableNum) {
             out << "Error: " << placeOf(where) << ": a constraint uses an unknown variable"
-                      << std::endl;
+                << std::endl;
             return false;
         }
     }
@@ -150,7 +150,7 @@ bool PathRows::addFlowAndResetRows(int k, const State& st, const Transition& pre
                 continue;
             if (!std::isfinite(cr.lvalue) || !std::isfinite(cr.rvalue)) {
                 out_ << "Error: " << placeOf(st) << ": the flow rate of " << v.name
-                          << " is out of range" << std::endl;
+                     << " is out of range" << std::endl;
                 return false;
             }
             expr.push_back({dwell(k), -cr.lvalue});
@@ -160,7 +160,7 @@ bool PathRows::addFlowAndResetRows(int k, const State& st, const Transition& pre
             const float minus = static_cast<float>(reset->lower);
             if (!std::isfinite(minus)) {
                 out_ << "Error: " << placeOf(pre) << ": the reset value of " << v.name
-                          << " is out of range" << std::endl;
+                     << " is out of range" << std::endl;
                 return false;
             }
             model_.addRow(step, minus, std::move(expr), LP_INFINITY, stepSpan);
@@ -205,8 +205,8 @@ bool PathRows::addStartOfStayInvariantRows(int k, const State& st, const Transit
             if (const Constraint* reset = resetOf(pre, pv.var)) {
                 const float r = static_cast<float>(reset->lower);
                 if (!std::isfinite(r)) {
-                    out_ << "Error: " << placeOf(pre) << ": the reset value of "
-                              << pv.var->name << " is out of range" << std::endl;
+                    out_ << "Error: " << placeOf(pre) << ": the reset value of " << pv.var->name
+                         << " is out of range" << std::endl;
                     return false;
                 }
                 resetSum += exactValue(r) * exactValue(pv.parameter);
