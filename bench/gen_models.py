@@ -32,6 +32,23 @@
   gen_models.py diamonds N              a start left by two transitions, one of which
                                         breaks the next invariant, then N diamonds of
                                         locations, then a guard that no value meets.
+  gen_models.py deadline K               K stages in a row under the clock bound y <= 1, each
+                                        after the first entered by "slow" (y := 0.5) or
+                                        "fast" (y := 0), then a guard x >= K + 0.25 that
+                                        no choice meets: each of the 2^(K-1) choices of
+                                        transitions fails on the whole chain.
+  gen_models.py deadloops K [plain]     clockloop K with two more self-loops before the
+                                        tick whose guards contradict the invariant
+                                        (y >= 2, y >= 3); plain: without them.
+  gen_models.py earlychain D [plain]    a start left by two transitions, one of which
+                                        breaks the next invariant, D diamonds, then a
+                                        10-stage deadline chain; plain: without the
+                                        failing transition.
+  gen_models.py scaled K [identical]    K stages in a row, each pair joined by two
+                                        transitions whose guards are one half-plane
+                                        written twice (y <= 1 and 2 y <= 2; identical:
+                                        y <= 1 twice), then a guard x >= K + 0.25 that
+                                        no run meets.
   gen_models.py reading KIND MB         The model ladder 3 made MB megabytes long, for the
                                         reading time: KIND unclosed-comment (a "/*"
                                         without its end after the model), block-comment,
@@ -216,6 +233,84 @@ def diamonds(n):
     return model_text(lines, "diamonds", "goal")
 
 
+def deadline_stages(k, entry):
+    """Stages s1..sK under y <= 1; s1 is entered by `entry`, the others by slow or fast."""
+    lines = [entry]
+    for i in range(1, k + 1):
+        lines.append(f"loc s{i}: while y <= 1 wait {{ x' == 1 & y' == 1 }}")
+        if i < k:
+            lines.append(f"    when true sync slow do {{ y' := 0.5 }} goto s{i + 1};")
+            lines.append(f"    when true sync fast do {{ y' := 0 }} goto s{i + 1};")
+        else:
+            lines.append(f"    when x >= {k}.25 sync done goto goal;")
+    return lines
+
+
+def deadline(k):
+    lines = [f"// {k} stages, each entered slow or fast; x >= {k}.25 is never met.",
+             "automaton deadline",
+             "var: x, y;",
+             "loc start: while true wait { x' == 0 & y' == 0 }"]
+    lines += deadline_stages(k,
+                             "    when true sync begin do { x' := 0 & y' := 0 } goto s1;")
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
+    return model_text(lines, "deadline", "goal")
+
+
+def deadloops(k, plain):
+    dead = ("" if plain else
+            "    when y >= 2 sync stuck do { y' := 0 } goto run;\n"
+            "    when y >= 3 sync stuck_late do { y' := 0 } goto run;\n")
+    return clockloop(k).replace(
+        "    when true sync tick do { y' := 0 } goto run;\n",
+        dead + "    when true sync tick do { y' := 0 } goto run;\n").replace(
+        "automaton clockloop", "automaton deadloops").replace(
+        "clockloop.{goal}", "deadloops.{goal}").replace(
+        "reset by the loop tick", "reset by the loop tick" + ("" if plain else
+                                                              " (two loops never fire)"))
+
+
+def earlychain(d, plain):
+    lines = [f"// {'A start' if plain else 'A failing alternative at the start'}, {d} diamonds, "
+             "then a 10-stage deadline chain that no choice passes.",
+             "automaton earlychain",
+             "var: x, y;",
+             "loc start: while true wait { x' == 0 & y' == 0 }"]
+    if not plain:
+        lines.append("    when true sync bad do { x' := 5 & y' := 0 } goto d0;")
+    lines.append("    when true sync good do { x' := 0 & y' := 0 } goto d0;")
+    for k in range(d):
+        lines.append(f"loc d{k}: while x <= 1 wait {{ x' == 0 & y' == 0 }}")
+        for side in ("l", "r"):
+            lines.append(f"    when true sync to{side} goto {side}{k};")
+        for side in ("l", "r"):
+            lines.append(f"loc {side}{k}: while x <= 1 wait {{ x' == 0 & y' == 0 }}")
+            lines.append(f"    when true sync join goto d{k + 1};")
+    lines.append(f"loc d{d}: while x <= 1 wait {{ x' == 0 & y' == 0 }}")
+    lines += deadline_stages(10,
+                             "    when true sync chain do { x' := 0 & y' := 0 } goto s1;")
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
+    return model_text(lines, "earlychain", "goal")
+
+
+def scaled(k, identical):
+    second = "y <= 1" if identical else "2 y <= 2"
+    lines = [f"// {k} stages, each pair joined by y <= 1 and {second}; x >= {k}.25 is never met.",
+             "automaton scaled",
+             "var: x, y;",
+             "loc start: while true wait { x' == 0 & y' == 0 }",
+             "    when true sync begin do { x' := 0 & y' := 0 } goto s1;"]
+    for i in range(1, k + 1):
+        lines.append(f"loc s{i}: while true wait {{ x' == 1 & y' == 1 }}")
+        if i < k:
+            lines.append(f"    when y <= 1 sync one do {{ y' := 0 }} goto s{i + 1};")
+            lines.append(f"    when {second} sync two do {{ y' := 0 }} goto s{i + 1};")
+        else:
+            lines.append(f"    when x >= {k}.25 & y <= 1 sync done goto goal;")
+    lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
+    return model_text(lines, "scaled", "goal")
+
+
 READING_KINDS = ("unclosed-comment", "block-comment", "line-comment", "name", "short-tokens")
 
 
@@ -254,6 +349,14 @@ def main(argv):
         sys.stdout.write(alike(int(argv[2])))
     elif len(argv) == 3 and argv[1] == "diamonds" and int(argv[2]) >= 0:
         sys.stdout.write(diamonds(int(argv[2])))
+    elif len(argv) == 3 and argv[1] == "deadline" and int(argv[2]) >= 1:
+        sys.stdout.write(deadline(int(argv[2])))
+    elif argv[1:2] == ["deadloops"] and len(argv) in (3, 4) and argv[3:] in ([], ["plain"]):
+        sys.stdout.write(deadloops(int(argv[2]), len(argv) == 4))
+    elif argv[1:2] == ["earlychain"] and len(argv) in (3, 4) and argv[3:] in ([], ["plain"]):
+        sys.stdout.write(earlychain(int(argv[2]), len(argv) == 4))
+    elif argv[1:2] == ["scaled"] and len(argv) in (3, 4) and argv[3:] in ([], ["identical"]):
+        sys.stdout.write(scaled(int(argv[2]), len(argv) == 4))
     elif len(argv) == 4 and argv[1] == "reading" and argv[2] in READING_KINDS:
         sys.stdout.write(reading(argv[2], int(float(argv[3]) * 1e6)))
     else:

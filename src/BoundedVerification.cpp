@@ -202,6 +202,8 @@ int BoundedVerification::SatTraverse() {
     std::vector<int> steps(bound + 1);
     const int lastVariable = (bound + 1) * stNum;
     const Minisat::lbool isTrue(true);
+    // Failed choices of transitions, kept from path to path by their stretches.
+    LearnedFailures learned;
 
     for (int depth = 0; depth <= bound; ++depth) {
         if (asyn_interrupt)
@@ -226,12 +228,13 @@ int BoundedVerification::SatTraverse() {
             const int length = getPathArrayFromNode(steps.data(), path.data());
 
             // Every choice of transitions between the path's locations, until one is
-            // feasible or the failures rule out every one.
-            TransitionChoices choices(*automaton, path.data(), length);
+            // feasible or the failures, learned here or on earlier paths, rule out every
+            // one.
+            TransitionChoices choices(*automaton, path.data(), length, &learned);
             // What the alternatives give, built at the first failure that needs it.
             std::unique_ptr<AlternativeRows> alternatives;
             keepStepRows(choices.hasOpenPairs());
-            for (;;) {
+            for (bool more = choices.hasChoice(); more;) {
                 choices.apply(path.data());
                 if (debug)
                     std::cout << "checking:" << getPathByArray(path.data(), length) << std::endl;
@@ -250,9 +253,8 @@ int BoundedVerification::SatTraverse() {
                               << getPathByArray(path.data(), length) << " to exclude" << std::endl;
                     return 2;
                 }
-                if (!choices.failedOn(pathStart, pathEnd, narrowings(choices, alternatives,
-                                                                     path.data(), length)))
-                    break;
+                more = choices.failedOn(pathStart, pathEnd,
+                                        narrowings(choices, alternatives, path.data(), length));
             }
             // The failures rule out every choice on the block's locations; it is shown
             // with the transitions the search wrote.

@@ -4,8 +4,13 @@
 #include <cassert>
 #include <climits>
 
-TransitionChoices::TransitionChoices(Automaton& automaton, const int* path, int length)
-    : options_((length + 1) / 2), levelOf_((length + 1) / 2, -1), index_(*this) {
+TransitionChoices::TransitionChoices(Automaton& automaton, const int* path, int length,
+                                     LearnedFailures* learned)
+    : options_((length + 1) / 2), levelOf_((length + 1) / 2, -1),
+      own_(learned == nullptr ? std::make_unique<LearnedFailures>() : nullptr),
+      learned_(learned == nullptr ? *own_ : *learned) {
+    for (int p = 0; 2 * p < length; ++p)
+        locations_.push_back(path[2 * p]);
     for (int k = 1; 2 * k < length; ++k) {
         const State* from = automaton.searchState(path[2 * k - 2]);
         const int to = path[2 * k];
@@ -23,6 +28,20 @@ TransitionChoices::TransitionChoices(Automaton& automaton, const int* path, int 
         }
     }
     choice_.assign(open_.size(), 0);
+    startingAt_.resize(open_.size());
+    if (open_.empty())
+        return;
+
+    // What earlier paths learned about the stretches this one holds.
+    learned_.forEachIn(locations_, [&](int base, int count, const FailureTrie& trie) {
+        placed_.insert(&trie);
+        place(trie, base, count);
+    });
+    if (instances_.empty())
+        return;
+    hasChoice_ = walk();
+    if (!hasChoice_)
+        chooseBlock();
 }
 
 void TransitionChoices::apply(int* path) const {
@@ -43,68 +62,119 @@ std::vector<int> TransitionChoices::openPairsIn(int first, int last) const {
     return pairs;
 }
 
-TransitionChoices::Index::Index(const TransitionChoices& choices) : choices_(choices) {}
-
-void TransitionChoices::Index::add(int failure) {
-    const Failure& f = choices_.failures_[failure];
-    const int level = f.levels.back();
-    if (buckets_.size() <= static_cast<std::size_t>(level))
-        buckets_.resize(level + 1);
-    std::vector<std::vector<int>>& byOption = buckets_[level];
-    byOption.resize(f.allowed.back().size());
-    for (std::size_t o = 0; o < byOption.size(); ++o)
-        if (f.allowed.back()[o])
-            byOption[o].push_back(failure);
+void TransitionChoices::place(const FailureTrie& trie, int base, int count) {
+    // An instance becomes active at the first open pair after its first location.
+    const int level =
+        static_cast<int>(std::upper_bound(open_.begin(), open_.end(), base) - open_.begin());
+    if (level >= static_cast<int>(open_.size()))
+        return; // nothing to narrow: every kept failure narrows an open pair of its stretch
+    startingAt_[level].push_back(static_cast<int>(instances_.size()));
+    instances_.push_back({&trie, base, base + count - 1});
 }
 
-int TransitionChoices::Index::ruledOutAt(const std::vector<int>& choice, int from, int to,
-                                         long& budget) const {
-    to = std::min(to, static_cast<int>(buckets_.size()));
-    for (int level = from; level < to; ++level) {
-        if (buckets_[level].empty())
-            continue;
-        for (int failure : buckets_[level][choice[level]]) {
-            if (--budget < 0)
-                return -1;
-            if (rulesOut(choices_.failures_[failure], choice))
-                return level;
-        }
-    }
-    return -1;
+void TransitionChoices::placeEverywhere(const FailureTrie& trie,
+                                        const std::vector<int>& stretch) {
+    if (!placed_.insert(&trie).second)
+        return; // placed with the path, or at an earlier failure
+    const std::size_t count = stretch.size();
+    for (std::size_t base = 0; base + count <= locations_.size(); ++base)
+        if (std::equal(stretch.begin(), stretch.end(), locations_.begin() + base))
+            place(trie, static_cast<int>(base), static_cast<int>(count));
 }
 
-bool TransitionChoices::rulesOut(const Failure& failure, const std::vector<int>& choice) {
-    for (std::size_t i = 0; i < failure.levels.size(); ++i)
-        if (!failure.allowed[i][choice[failure.levels[i]]])
-            return false;
-    return true;
-}
-
-bool TransitionChoices::advance(std::vector<int>& choice, int level, int lo, int hi,
-                                const Index& index, long& budget) const {
-    for (;;) {
-        // Count up at `level`, carrying into earlier pairs; later pairs start again.
-        while (level >= lo) {
-            if (++choice[level] < static_cast<int>(options_[open_[level]].size()))
+bool TransitionChoices::step(const std::vector<Item>& in, int level, int option,
+                             std::vector<Item>& out, int a, int b) const {
+    out.clear();
+    const int k = open_[level];
+    // Follows the edges of `item` at pair k; true when one of them ends a failure.
+    const auto visit = [&](const Item& item) {
+        const Instance& instance = instances_[item.instance];
+        const FailureTrie& trie = *instance.trie;
+        if (trie.terminal(item.node))
+            return true; // every choice fails on the stretch
+        const int pair = k - instance.base;
+        bool waits = false;
+        for (int c = trie.firstChild(item.node); c >= 0; c = trie.next(c)) {
+            if (trie.pair(c) < pair)
+                continue;
+            if (trie.pair(c) > pair) {
+                waits = true;
                 break;
-            choice[level] = 0;
-            --level;
+            }
+            if (trie.allows(c, option)) {
+                if (trie.terminal(c))
+                    return true;
+                out.push_back({item.instance, c});
+            }
         }
-        if (level < lo)
-            return false;
-        for (int i = level + 1; i < hi; ++i)
-            choice[i] = 0;
-        // No failure filed before `level` rules out the unchanged pairs before it: look
-        // for the first level from here on at which one rules out the new choice.
-        const int ruledOutAt = index.ruledOutAt(choice, level, hi, budget);
-        if (ruledOutAt < 0)
+        if (waits)
+            out.push_back(item);
+        return false;
+    };
+    for (const Item& item : in)
+        if (visit(item))
             return true;
-        level = ruledOutAt;
+    for (int i : startingAt_[level])
+        if (instances_[i].base >= a && instances_[i].last <= b && visit({i, FailureTrie::root}))
+            return true;
+    return false;
+}
+
+TransitionChoices::Outcome TransitionChoices::search(std::vector<int>& choice, int lo, int hi,
+                                                     int a, int b, long& budget) {
+    // Depth first over the open pairs, the options in order; `reached[i]` holds the trie
+    // nodes that the options chosen before open pair lo + i have reached.
+    const int levels = hi - lo;
+    std::vector<std::vector<Item>> reached(levels + 1);
+    std::vector<int> current(choice);
+    std::vector<int> nextOption(levels, 0);
+    std::vector<char> atLeast(levels + 1, 0); // whether the options so far equal `choice`'s
+    atLeast[0] = 1;
+    if (levels > 0)
+        nextOption[0] = choice[lo];
+    int i = 0;
+    for (;;) {
+        if (i == levels) {
+            choice = current;
+            return Outcome::Found;
+        }
+        const int level = lo + i;
+        const int count = static_cast<int>(options_[open_[level]].size());
+        bool deeper = false;
+        for (int option = nextOption[i]; option < count; ++option) {
+            if (--budget < 0)
+                return Outcome::OutOfBudget;
+            if (step(reached[i], level, option, reached[i + 1], a, b))
+                continue;
+            current[level] = option;
+            nextOption[i] = option + 1;
+            atLeast[i + 1] = atLeast[i] && option == choice[level];
+            if (i + 1 < levels)
+                nextOption[i + 1] = atLeast[i + 1] ? choice[level + 1] : 0;
+            ++i;
+            deeper = true;
+            break;
+        }
+        if (deeper)
+            continue;
+        if (i == 0)
+            return Outcome::None;
+        --i;
     }
+}
+
+bool TransitionChoices::walk() {
+    long budget = LONG_MAX;
+    const Outcome outcome = search(choice_, 0, static_cast<int>(open_.size()), 0,
+                                   static_cast<int>(locations_.size()) - 1, budget);
+    walkSteps_ += LONG_MAX - budget;
+    return outcome == Outcome::Found;
 }
 
 bool TransitionChoices::failedOn(int first, int last, const std::vector<Narrowing>& narrowed) {
-    Failure failure{first, last, {}, {}};
+    ++checks_;
+    // Per narrowed open pair (by its index in open_), the options allowed there.
+    std::vector<std::pair<int, std::vector<bool>>> pairs;
     for (const Narrowing& n : narrowed) {
         const int level = n.pair >= 1 && n.pair < static_cast<int>(levelOf_.size())
                               ? levelOf_[n.pair]
@@ -112,91 +182,75 @@ bool TransitionChoices::failedOn(int first, int last, const std::vector<Narrowin
         if (level < 0)
             continue; // a pair with one option allows it
         const std::size_t count = options_[n.pair].size();
-        std::vector<char> allowed(count, 0);
+        std::vector<bool> allowed(count, false);
         for (int o : n.options)
             if (o >= 0 && static_cast<std::size_t>(o) < count)
-                allowed[o] = 1;
+                allowed[o] = true;
         const int current = choice_[level];
         assert(allowed[current] && "the current choice gives the rows of its own failure");
         if (!allowed[current]) {
-            allowed.assign(count, 0);
-            allowed[current] = 1;
+            allowed.assign(count, false);
+            allowed[current] = true;
         }
         // A narrowing of the same pair twice allows what both allow.
-        const auto same = std::find(failure.levels.begin(), failure.levels.end(), level);
-        if (same != failure.levels.end()) {
-            std::vector<char>& before = failure.allowed[same - failure.levels.begin()];
+        const auto same = std::find_if(pairs.begin(), pairs.end(),
+                                       [&](const auto& p) { return p.first == level; });
+        if (same != pairs.end()) {
             for (std::size_t o = 0; o < count; ++o)
-                before[o] = before[o] && allowed[o];
+                same->second[o] = same->second[o] && allowed[o];
             continue;
         }
-        failure.levels.push_back(level);
-        failure.allowed.push_back(std::move(allowed));
+        pairs.emplace_back(level, std::move(allowed));
         // The stretch holds every pair it speaks of.
-        failure.first = std::min(failure.first, n.pair - 1);
-        failure.last = std::max(failure.last, n.pair);
+        first = std::min(first, n.pair - 1);
+        last = std::max(last, n.pair);
     }
     // Pairs that allow every option say nothing.
-    for (std::size_t i = failure.levels.size(); i-- > 0;)
-        if (std::all_of(failure.allowed[i].begin(), failure.allowed[i].end(),
-                        [](char a) { return a != 0; })) {
-            failure.levels.erase(failure.levels.begin() + i);
-            failure.allowed.erase(failure.allowed.begin() + i);
-        }
-    if (failure.levels.empty()) {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [](const auto& p) {
+                                   return std::all_of(p.second.begin(), p.second.end(),
+                                                      [](bool a) { return a; });
+                               }),
+                pairs.end());
+    if (pairs.empty()) {
         // Infeasible whatever is taken.
         blockFirst_ = first;
         blockLast_ = last;
         return false;
     }
-    // Ascending pairs: the deepest last.
-    std::vector<std::size_t> order(failure.levels.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return failure.levels[a] < failure.levels[b];
-    });
-    Failure sorted{failure.first, failure.last, {}, {}};
-    for (std::size_t i : order) {
-        sorted.levels.push_back(failure.levels[i]);
-        sorted.allowed.push_back(std::move(failure.allowed[i]));
-    }
-    failures_.push_back(std::move(sorted));
-    index_.add(static_cast<int>(failures_.size()) - 1);
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<FailureTrie::Narrowing> relative;
+    for (auto& p : pairs)
+        relative.push_back({open_[p.first] - first, std::move(p.second)});
+    const std::vector<int> stretch(locations_.begin() + first, locations_.begin() + last + 1);
+    FailureTrie& trie = learned_.stretch(stretch);
+    trie.add(relative);
+    placeEverywhere(trie, stretch);
 
-    long unlimited = LONG_MAX;
-    if (advance(choice_, failures_.back().levels.back(), 0, static_cast<int>(open_.size()),
-                index_, unlimited))
+    const std::vector<int> failed = choice_;
+    if (walk()) {
+        assert(choice_ != failed && "a failure rules out the choice it was found on");
         return true;
+    }
     chooseBlock();
     return false;
 }
 
-bool TransitionChoices::covered(int a, int b) const {
+bool TransitionChoices::covered(int a, int b, long& budget) {
     const int lo = static_cast<int>(std::upper_bound(open_.begin(), open_.end(), a) - open_.begin());
     const int hi = static_cast<int>(std::upper_bound(open_.begin(), open_.end(), b) - open_.begin());
     if (lo == hi)
-        return false; // every stored failure narrows a pair inside its stretch
-    Index inside(*this);
-    long count = 0;
-    for (int i = 0; i < static_cast<int>(failures_.size()); ++i)
-        if (failures_[i].first >= a && failures_[i].last <= b) {
-            inside.add(i);
-            ++count;
-        }
-    long budget = 8 * count + 64;
+        return false; // every kept failure narrows a pair inside its stretch
     std::vector<int> choice(open_.size(), 0);
-    const int ruledOutAt = inside.ruledOutAt(choice, lo, hi, budget);
-    if (ruledOutAt < 0)
-        return false;
-    return !advance(choice, ruledOutAt, lo, hi, inside, budget) && budget >= 0;
+    return search(choice, lo, hi, a, b, budget) == Outcome::None;
 }
 
 void TransitionChoices::chooseBlock() {
     std::vector<int> firsts, lasts;
-    for (const Failure& f : failures_) {
-        firsts.push_back(f.first);
-        lasts.push_back(f.last);
+    for (const Instance& instance : instances_) {
+        firsts.push_back(instance.base);
+        lasts.push_back(instance.last);
     }
     std::sort(firsts.begin(), firsts.end());
     firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
@@ -206,11 +260,15 @@ void TransitionChoices::chooseBlock() {
     // The cover holds every failure and so rules out every choice.
     blockFirst_ = firsts.front();
     blockLast_ = lasts.back();
+    // The search may spend a few times what the walk through the choices spent, and a
+    // share of every linear program solved: far less than those programs cost.
+    long budget = 4 * walkSteps_ + 64L * (checks_ + 1) * (static_cast<long>(open_.size()) + 1) +
+                  4096;
     // A window that is covered stays covered when it grows, so the least covered end
     // does not fall as the start rises.
     std::size_t j = 0;
     for (int a : firsts) {
-        while (j < lasts.size() && (lasts[j] < a || !covered(a, lasts[j])))
+        while (j < lasts.size() && (lasts[j] < a || !covered(a, lasts[j], budget)))
             ++j;
         if (j == lasts.size())
             break;
