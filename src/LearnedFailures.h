@@ -45,6 +45,8 @@ public:
     int pair(int node) const { return nodes_[node].pair; }
     bool allows(int node, int option) const;
 
+    // Whether no failure was added.
+    bool empty() const { return firstChild(root) < 0 && !terminal(root); }
     // Nodes in use, for measurements.
     std::size_t size() const { return nodes_.size() - free_.size(); }
 
@@ -91,7 +93,7 @@ public:
                 node = child(node, locations[p]);
                 if (node < 0)
                     break;
-                if (nodes_[node].stretch >= 0)
+                if (nodes_[node].stretch >= 0 && !stretches_[nodes_[node].stretch]->empty())
                     found(static_cast<int>(a), static_cast<int>(p - a + 1),
                           *stretches_[nodes_[node].stretch]);
             }

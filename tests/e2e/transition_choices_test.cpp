@@ -94,6 +94,21 @@ const ChoiceCase kCases[] = {
      "checking:start^good^d0^tor^r0^join^d1^tol^l1^join^d2^done^t\nIIS Path:d2^done^t\n"
      "t is not reachable under the given bound\n" +
          statistics(2) + kProved},
+    // stuck and stuck_late fail where they are first tried, on the path with one loop;
+    // the path with two loops starts from what was learned there, at both of its loops.
+    {"DeadLoopsLearnedOnce", "dead_loops.ha", 5,
+     "checking:boot^go^run^done^t\nIIS Path:boot^go^run^done^t\n"
+     "checking:boot^go^run^stuck^run^done^t\n"
+     "checking:boot^go^run^stuck_late^run^done^t\n"
+     "checking:boot^go^run^tick^run^done^t\nIIS Path:boot^go^run^stuck^run^done^t\n"
+     "checking:boot^go^run^tick^run^tick^run^done^t\n"
+     "t is reachable\npath:boot^go^run^tick^run^tick^run^done^t\n" +
+         statistics(5)},
+    // y <= 1 and 2 y <= 2 say the same: one check for the four choices.
+    {"ScaledGuards", "scaled_guards.ha", 4,
+     "checking:boot^go^a^p1^b^q1^c^done^t\nIIS Path:boot^go^a^p1^b^q1^c^done^t\n"
+     "t is not reachable under the given bound\n" +
+         statistics(1) + kProved},
 };
 
 // The fixture, proof/ and the NuSMV stand-in linked as NuSMV in the working directory.

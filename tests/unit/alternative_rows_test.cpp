@@ -124,6 +124,33 @@ INSTANTIATE_TEST_SUITE_P(
                       m.transition("b", "c", "other").addGuard(other);
                   },
                   2, {4}, {0, 1}},
+        AlikeCase{"one half-plane written with other factors: alike; its other side "
+                  "written the other way round: not",
+                  [](ModelBuilder& m, Variable* x, Variable* y, State&) {
+                      start(m, x, y);
+                      const std::vector<Constraint> guards = {
+                          linear({{1, x}, {2, y}}, atMost(3)),
+                          linear({{2, x}, {4, y}}, atMost(6)),
+                          linear({{4, y}, {2, x}}, atMost(6)),
+                          linear({{-1, x}, {-2, y}}, atLeast(-3)),
+                          linear({{2, x}, {4, y}}, atMost(7))};
+                      for (std::size_t i = 0; i < guards.size(); ++i) {
+                          Constraint g = guards[i];
+                          m.transition("b", "c", "g" + std::to_string(i)).addGuard(g);
+                      }
+                  },
+                  2, {4}, {0, 1, 2}},
+        AlikeCase{"an equality keeps both bounds when scaled",
+                  [](ModelBuilder& m, Variable* x, Variable* y, State&) {
+                      start(m, x, y);
+                      Constraint one = linear({{1, y}}, between(1, 1));
+                      Constraint two = linear({{2, y}}, between(2, 2));
+                      Constraint below = linear({{2, y}}, atMost(2));
+                      m.transition("b", "c", "one").addGuard(one);
+                      m.transition("b", "c", "two").addGuard(two);
+                      m.transition("b", "c", "below").addGuard(below);
+                  },
+                  2, {4}, {0, 1}},
         AlikeCase{"guards of the first pair, over the copies before the path",
                   [](ModelBuilder& m, Variable* x, Variable* y, State&) {
                       addGuard(start(m, x, y, "one"), x, atLeast(1));
@@ -162,6 +189,25 @@ TEST(AlternativeRows, RowsAreComparedByTheirRationals) {
     EXPECT_FALSE(sameConstraint(p.rows()[exact], p.rows()[rounded]));
     EXPECT_TRUE(sameConstraint(p.rows()[exact], p.rows()[again]));
     EXPECT_EQ(constraintHash(p.rows()[exact]), constraintHash(p.rows()[again]));
+}
+
+// Scaled by a factor whose quotients are no doubles, rows still compare exactly: 3 x >= 1
+// is x >= 1/3, which differs from x >= the double nearest 1/3.
+TEST(AlternativeRows, ScaledRowsAreComparedInRationals) {
+    LpProblem p;
+    const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+    const int y = p.addVariable("y", -LP_INFINITY, LP_INFINITY);
+    const int three = p.addRow("a", 1.0, {{x, 3.0}, {y, 0.5}}, LP_INFINITY);
+    const int third =
+        p.addRow("b", LpExactBound(mpq_class(1, 3)), {{y, 1.0 / 6}, {x, 1.0}}, LpExactBound());
+    const int rounded = p.addRow("c", nearestDouble(mpq_class(1, 3)), {{x, 1.0}, {y, 1.0 / 6}},
+                                 LP_INFINITY);
+    // 1.0 / 6 as a double is not a sixth: neither row is 3 x + 0.5 y >= 1 over 3.
+    EXPECT_FALSE(sameConstraint(p.rows()[three], p.rows()[third]));
+    EXPECT_FALSE(sameConstraint(p.rows()[three], p.rows()[rounded]));
+    const int six = p.addRow("d", 2.0, {{y, 1.0}, {x, 6.0}}, LP_INFINITY);
+    EXPECT_TRUE(sameConstraint(p.rows()[three], p.rows()[six]));
+    EXPECT_EQ(constraintHash(p.rows()[three]), constraintHash(p.rows()[six]));
 }
 
 } // namespace

@@ -24,6 +24,10 @@ enum class Copies {
     Alike, // its resets, its guard, another or none; and another reset of u, a variable
            // with flow 0 that no invariant or guard mentions: rows that many failures
            // do not use
+    Dead,   // its resets under a guard that can never hold where the copy starts (x0 >= 31
+            // against x0 <= 30 in every location, or a guard that contradicts itself);
+            // tried before the original, at many places of many paths
+    Scaled, // its resets, its guards with every coefficient and bound times 2 or 3
 };
 
 // Small random automata: 1 to 3 variables, 2 to 8 locations, invariants, interval flows,
@@ -46,6 +50,8 @@ public:
         const int initial = pick(0, locations - 1); // not always first in the list
         for (int l = 0; l < locations; ++l) {
             State& s = m.location("L" + std::to_string(l), l == initial);
+            if (copies == Copies::Dead)
+                addInvariant(s, vars[0], atMost(30));
             for (int i = chance(20) ? 2 : pick(0, 1); i > 0; --i)
                 s.addInvariant(constraint());
             for (Variable* x : vars)
@@ -87,6 +93,31 @@ public:
         if (copies == Copies::Own) {
             for (std::size_t i : order)
                 labels[i] = draw(edges[i].first == initial);
+        } else if (copies != Copies::Alike) {
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                if (i < originals) {
+                    labels[i] = draw(edges[i].first == initial);
+                    continue;
+                }
+                labels[i] = labels[origin[i]];
+                if (copies == Copies::Scaled) {
+                    const double factor = pick(2, 3);
+                    for (Constraint& g : labels[i].guards)
+                        g = times(g, factor);
+                    continue;
+                }
+                labels[i].guards.clear();
+                if (chance(50)) {
+                    labels[i].guards.push_back(linear({{1, vars[0]}}, atLeast(31)));
+                } else {
+                    labels[i].guards.push_back(linear({{1, vars[0]}}, atLeast(20)));
+                    labels[i].guards.push_back(linear({{1, vars[0]}}, atMost(19)));
+                }
+            }
+            // The dead copies come first among the transitions of their location.
+            if (copies == Copies::Dead)
+                std::stable_partition(order.begin(), order.end(),
+                                      [&](std::size_t i) { return i >= originals; });
         } else {
             for (std::size_t i = 0; i < edges.size(); ++i) {
                 if (i < originals) {
@@ -136,6 +167,21 @@ private:
             if (leavesInitial || chance(40))
                 l.resets.push_back({x, pick(-3, 3)});
         return l;
+    }
+
+    // `c` with every coefficient and bound multiplied by `factor` (positive): the same
+    // half-planes, written otherwise.
+    static Constraint times(const Constraint& c, double factor) {
+        Constraint scaled;
+        for (const ParaVariable& term : c.pvlist) {
+            ParaVariable pv(term.var, term.parameter * factor);
+            scaled.add_pv(&pv);
+        }
+        if (c.haslower)
+            scaled.set_lower(c.lower * factor);
+        if (c.hasupper)
+            scaled.set_upper(c.upper * factor);
+        return scaled;
     }
 
     // One or two terms with small coefficients; one or both bounds, never contradictory.
@@ -369,6 +415,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BoundedCrossCheck,
                                          std::make_tuple(151u, 15, Copies::Alike),
                                          std::make_tuple(166u, 15, Copies::Alike),
                                          std::make_tuple(181u, 15, Copies::Alike),
-                                         std::make_tuple(196u, 15, Copies::Alike)));
+                                         std::make_tuple(196u, 15, Copies::Alike),
+                                         std::make_tuple(211u, 15, Copies::Dead),
+                                         std::make_tuple(271u, 15, Copies::Dead),
+                                         std::make_tuple(241u, 15, Copies::Scaled),
+                                         std::make_tuple(256u, 15, Copies::Scaled)));
 
 } // namespace
