@@ -3,6 +3,7 @@
 #include "TransitionChoices.h"
 #include "settings.h"
 
+#include <cassert>
 #include <climits>
 #include <initializer_list>
 #include <iostream>
@@ -197,6 +198,13 @@ BoundedVerification::narrowings(const TransitionChoices& choices,
     return narrowed;
 }
 
+bool BoundedVerification::noLaterInitialLocation(const int* path, int length) const {
+    for (int i = 2; i < length; i += 2)
+        if (path[i] == path[0])
+            return false;
+    return true;
+}
+
 int BoundedVerification::SatTraverse() {
     std::vector<int> path(2 * bound + 1);
     std::vector<int> steps(bound + 1);
@@ -226,6 +234,9 @@ int BoundedVerification::SatTraverse() {
                     break;
                 }
             const int length = getPathArrayFromNode(steps.data(), path.data());
+            // What is learned about transition choices relies on this (TransitionChoices).
+            assert(noLaterInitialLocation(path.data(), length) &&
+                   "a shorter path from step 0 was decided before");
 
             // Every choice of transitions between the path's locations, until one is
             // feasible or the failures, learned here or on earlier paths, rule out every

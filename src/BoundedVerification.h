@@ -78,6 +78,10 @@ private:
     std::vector<TransitionChoices::Narrowing>
     narrowings(const TransitionChoices& choices, std::unique_ptr<AlternativeRows>& alternatives,
                const int* path, int length);
+    // Whether the path's first location, the initial one, stands nowhere else in it. So it
+    // is for every path the search offers: the part from a later visit on would be a
+    // shorter path from step 0, decided at an earlier depth.
+    bool noLaterInitialLocation(const int* path, int length) const;
     // Adds the unrolling of steps 0..bound to the solver; once per run.
     void encodeGraph();
     // The step variable of location stateID at step loop.
