@@ -156,6 +156,20 @@ def ladder(stages):
     return model_text(lines, "ladder", "goal")
 
 
+def stages(n, invariant, exits, final):
+    """Locations s1..sN in a row where x and y grow at rate 1 under `invariant`: each left
+    for the next by every (guard, label, reset) of `exits`, the last for goal by `final`."""
+    lines = []
+    for k in range(1, n + 1):
+        lines.append(f"loc s{k}: while {invariant} wait {{ x' == 1 & y' == 1 }}")
+        if k < n:
+            for guard, label, reset in exits:
+                lines.append(f"    when {guard} sync {label} do {{ {reset} }} goto s{k + 1};")
+        else:
+            lines.append(f"    when {final} sync done goto goal;")
+    return lines
+
+
 def disjunction(n, safe):
     need = 3 * n if safe else n
     lines = [f"// {n} stages, each left by one of three guards; the target needs y >= {need}.",
@@ -163,13 +177,9 @@ def disjunction(n, safe):
              "var: x, y;",
              "loc start: while true wait { x' == 0 & y' == 0 }",
              "    when true sync begin do { x' := 0 & y' := 0 } goto s1;"]
-    for k in range(1, n + 1):
-        lines.append(f"loc s{k}: while x <= 2 wait {{ x' == 1 & y' == 1 }}")
-        if k < n:
-            for j, guard in enumerate(("x >= 5", "x >= 3", "1 <= x <= 2"), start=1):
-                lines.append(f"    when {guard} sync or{j} do {{ x' := 0 }} goto s{k + 1};")
-        else:
-            lines.append(f"    when y >= {need} sync done goto goal;")
+    exits = [(guard, f"or{j}", "x' := 0")
+             for j, guard in enumerate(("x >= 5", "x >= 3", "1 <= x <= 2"), start=1)]
+    lines += stages(n, "x <= 2", exits, f"y >= {need}")
     lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
     return model_text(lines, "disjunction", "goal")
 
@@ -235,15 +245,8 @@ def diamonds(n):
 
 def deadline_stages(k, entry):
     """Stages s1..sK under y <= 1; s1 is entered by `entry`, the others by slow or fast."""
-    lines = [entry]
-    for i in range(1, k + 1):
-        lines.append(f"loc s{i}: while y <= 1 wait {{ x' == 1 & y' == 1 }}")
-        if i < k:
-            lines.append(f"    when true sync slow do {{ y' := 0.5 }} goto s{i + 1};")
-            lines.append(f"    when true sync fast do {{ y' := 0 }} goto s{i + 1};")
-        else:
-            lines.append(f"    when x >= {k}.25 sync done goto goal;")
-    return lines
+    return [entry] + stages(k, "y <= 1", [("true", "slow", "y' := 0.5"),
+                                          ("true", "fast", "y' := 0")], f"x >= {k}.25")
 
 
 def deadline(k):
@@ -300,13 +303,8 @@ def scaled(k, identical):
              "var: x, y;",
              "loc start: while true wait { x' == 0 & y' == 0 }",
              "    when true sync begin do { x' := 0 & y' := 0 } goto s1;"]
-    for i in range(1, k + 1):
-        lines.append(f"loc s{i}: while true wait {{ x' == 1 & y' == 1 }}")
-        if i < k:
-            lines.append(f"    when y <= 1 sync one do {{ y' := 0 }} goto s{i + 1};")
-            lines.append(f"    when {second} sync two do {{ y' := 0 }} goto s{i + 1};")
-        else:
-            lines.append(f"    when x >= {k}.25 & y <= 1 sync done goto goal;")
+    lines += stages(k, "true", [("y <= 1", "one", "y' := 0"), (second, "two", "y' := 0")],
+                    f"x >= {k}.25 & y <= 1")
     lines += ["loc goal: while true wait { x' == 0 & y' == 0 }"]
     return model_text(lines, "scaled", "goal")
 
