@@ -32,10 +32,10 @@ struct ChildOptions {
     bool null_input = false;       // standard input from /dev/null instead of the caller's
     Errors errors = inherited;
     std::string error_path;        // for into_file: created, or emptied, before the start
-    // When set, holds the child's process ID from its start until it has ended (the
-    // child not yet reaped, so the ID cannot belong to another process), and 0 otherwise:
-    // for a signal handler of the caller's that must end the child first. No signal
-    // reaches the caller between the start and the moment the ID is there.
+    // When set, receives the child's process ID at its start and 0 once it has ended
+    // (before it is reaped, so the ID never names another process): for a signal handler
+    // of the caller's that must end the child first. No signal reaches the caller between
+    // the start and the moment the ID is there.
     volatile std::sig_atomic_t* running_child = nullptr;
 };
 
