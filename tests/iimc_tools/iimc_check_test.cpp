@@ -7,7 +7,6 @@
 #include "tool_runs.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
