@@ -140,11 +140,17 @@ int LpProblem::addRow(const LpRow& row) {
 }
 
 mpq_class exactLower(const LpRow& row) {
-    return row.exact ? row.exact->lower : exactValue(row.lower);
+    const LpExactBound bound = exactLowerBound(row);
+    if (!bound)
+        throw LpError("the LP row " + row.name + " has no finite lower bound");
+    return *bound;
 }
 
 mpq_class exactUpper(const LpRow& row) {
-    return row.exact ? row.exact->upper : exactValue(row.upper);
+    const LpExactBound bound = exactUpperBound(row);
+    if (!bound)
+        throw LpError("the LP row " + row.name + " has no finite upper bound");
+    return *bound;
 }
 
 mpq_class exactCoefficient(const LpRow& row, std::size_t k) {
@@ -156,11 +162,15 @@ LpExactBound exactBound(double value) {
 }
 
 LpExactBound exactLowerBound(const LpRow& row) {
-    return std::isfinite(row.lower) ? LpExactBound(exactLower(row)) : LpExactBound();
+    if (!std::isfinite(row.lower))
+        return LpExactBound();
+    return row.exact ? row.exact->lower : exactValue(row.lower);
 }
 
 LpExactBound exactUpperBound(const LpRow& row) {
-    return std::isfinite(row.upper) ? LpExactBound(exactUpper(row)) : LpExactBound();
+    if (!std::isfinite(row.upper))
+        return LpExactBound();
+    return row.exact ? row.exact->upper : exactValue(row.upper);
 }
 
 bool rowBoundsMeet(const LpRow& row) {

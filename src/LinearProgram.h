@@ -74,8 +74,9 @@ struct LpRow {
     std::shared_ptr<const LpExactRow> exact;
 };
 
-// A row's numbers as the rationals they are: its finite lower or upper bound, and the
-// coefficient of its k-th term.
+// A row's numbers as the rationals they are: the coefficient of its k-th term, and (see
+// exactLowerBound below) its bounds. exactLower and exactUpper are for a bound the caller
+// knows to be finite: an infinite one has no rational value and throws LpError.
 mpq_class exactLower(const LpRow& row);
 mpq_class exactUpper(const LpRow& row);
 mpq_class exactCoefficient(const LpRow& row, std::size_t k);

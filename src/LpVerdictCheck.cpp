@@ -39,10 +39,12 @@ bool above(const mpq_class& value, double upper) {
     return upper < LP_INFINITY && (upper == -LP_INFINITY || value > exactValue(upper));
 }
 bool belowRow(const mpq_class& value, const LpRow& row) {
-    return row.lower > -LP_INFINITY && (row.lower == LP_INFINITY || value < exactLower(row));
+    const LpExactBound lower = exactLowerBound(row);
+    return row.lower == LP_INFINITY || (lower && value < *lower);
 }
 bool aboveRow(const mpq_class& value, const LpRow& row) {
-    return row.upper < LP_INFINITY && (row.upper == -LP_INFINITY || value > exactUpper(row));
+    const LpExactBound upper = exactUpperBound(row);
+    return row.upper == -LP_INFINITY || (upper && value > *upper);
 }
 
 } // namespace

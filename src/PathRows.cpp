@@ -195,6 +195,8 @@ bool PathRows::addStartOfStayInvariantRows(int k, const State& st, const Transit
     // model's numbers (GLPK gets the nearest doubles).
     const std::string step = stepName(k);
     for (const Constraint& c : st.invariantList) {
+        if (!constraintIsUsable(out_, st, c, variableNum_))
+            return false;
         const bool hasLower = c.haslower && std::isfinite(c.lower);
         const bool hasUpper = c.hasupper && std::isfinite(c.upper);
         std::vector<LpTerm> expr;

@@ -25,7 +25,8 @@
 //
 // Each add function answers false after a modelling error, whose message it has printed
 // on `messages` (the error stream unless the constructor was given another; none when
-// given null); rows added before stay in the program.
+// given null); rows added before stay in the program. Each checks the numbers and
+// variables it uses itself, so any one may be called alone.
 class PathRows {
 public:
     // `transNum` positions after the first; the automaton's variables must be numbered

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -94,19 +96,49 @@ public:
         sigaddset(&signals, SIGPIPE);
         if (error_ == 0)
             error_ = posix_spawnattr_setsigdefault(&attributes_, &signals);
+        add_flag(POSIX_SPAWN_SETSIGDEF);
+    }
+    // The child starts with `mask` as its signal mask, not with the caller's.
+    void signal_mask(const sigset_t& mask) {
         if (error_ == 0)
-            error_ = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+            error_ = posix_spawnattr_setsigmask(&attributes_, &mask);
+        add_flag(POSIX_SPAWN_SETSIGMASK);
     }
     int error() const { return error_; }
     const posix_spawn_file_actions_t* actions() const { return &actions_; }
     const posix_spawnattr_t* attributes() const { return &attributes_; }
 
 private:
+    void add_flag(short flag) {
+        flags_ = static_cast<short>(flags_ | flag);
+        if (error_ == 0)
+            error_ = posix_spawnattr_setflags(&attributes_, flags_);
+    }
+
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
     bool actions_ready_ = false;
     bool attributes_ready_ = false;
+    short flags_ = 0;
     int error_ = 0;
+};
+
+// Every signal held back while it lives; the previous mask comes back with it.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+    const sigset_t& previous() const { return previous_; }
+
+private:
+    sigset_t previous_;
 };
 
 // Starts `program` with `stdout_fd` as its standard output and, when not negative,
@@ -128,6 +160,13 @@ int spawn(const std::string& program, const std::vector<std::string>& arguments,
     if (!options.working_directory.empty())
         setup.change_directory(options.working_directory);
     setup.default_sigpipe();
+    // A caller that keeps the child's ID for its signal handlers gets no signal before
+    // the ID is stored; the child starts with the caller's usual mask.
+    std::optional<SignalsHeld> held;
+    if (options.running_child != nullptr) {
+        held.emplace();
+        setup.signal_mask(held->previous());
+    }
     if (setup.error() != 0)
         return setup.error();
 
@@ -135,11 +174,24 @@ int spawn(const std::string& program, const std::vector<std::string>& arguments,
     std::cout.flush();
     std::fflush(stdout);
     const auto start = options.search_path ? posix_spawnp : posix_spawn;
-    return start(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+    const int error =
+        start(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+    if (error == 0 && options.running_child != nullptr)
+        *options.running_child = pid;
+    return error;
 }
 
 // Waits for the child and notes how it ended.
-void wait_for(pid_t pid, ChildRun& run) {
+void wait_for(pid_t pid, ChildRun& run, const ChildOptions& options) {
+    if (options.running_child != nullptr) {
+        // The child's ID is given up once it has ended but before it is reaped: until
+        // then no other process can have it.
+        siginfo_t ended;
+        while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 &&
+               errno == EINTR) {
+        }
+        *options.running_child = 0;
+    }
     int status = 0;
     pid_t waited;
     do {
@@ -196,6 +248,14 @@ std::string ChildRun::reason() const {
     return std::strerror(error);
 }
 
+std::string ChildRun::ending() const {
+    if (signal == 0)
+        return "exit status " + std::to_string(exit_status);
+    const char* name = sigabbrev_np(signal);
+    return name != nullptr ? std::string("killed by SIG") + name
+                           : "killed by signal " + std::to_string(signal);
+}
+
 ChildRun run_child_reading_output(const std::string& program,
                                   const std::vector<std::string>& arguments,
                                   const ChildOutputReader& reader, const ChildOptions& options) {
@@ -229,7 +289,7 @@ ChildRun run_child_reading_output(const std::string& program,
     // Closed before the wait: a child blocked on a full pipe gets SIGPIPE instead.
     read_end.close();
     ChildRun run;
-    wait_for(pid, run);
+    wait_for(pid, run, options);
     return run;
 }
 
@@ -251,6 +311,6 @@ ChildRun run_child_into_file(const std::string& program, const std::vector<std::
     if (error != 0)
         return failed(ChildRun::start, error);
     ChildRun run;
-    wait_for(pid, run);
+    wait_for(pid, run, options);
     return run;
 }

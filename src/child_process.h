@@ -1,6 +1,7 @@
 #ifndef VELKOR_CHILD_PROCESS_H
 #define VELKOR_CHILD_PROCESS_H
 
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -31,6 +32,11 @@ struct ChildOptions {
     bool null_input = false;       // standard input from /dev/null instead of the caller's
     Errors errors = inherited;
     std::string error_path;        // for into_file: created, or emptied, before the start
+    // When set, receives the child's process ID at its start and 0 once it has ended
+    // (before it is reaped, so the ID never names another process): for a signal handler
+    // of the caller's that must end the child first. No signal reaches the caller between
+    // the start and the moment the ID is there.
+    volatile std::sig_atomic_t* running_child = nullptr;
 };
 
 // How a run went. `error` is the errno value of a failure, 0 after a run.
@@ -42,8 +48,13 @@ struct ChildRun {
     int signal = 0;       // after a run: the signal that ended the child, or 0
 
     bool ran() const { return failure == none; }
+    // It ran and exited with status 0.
+    bool succeeded() const { return ran() && signal == 0 && exit_status == 0; }
     // The system's text for `error`.
     std::string reason() const;
+    // How a run ended, for messages: "exit status 3", or "killed by SIGABRT" (by the
+    // signal's number, "killed by signal 40", where it has no name).
+    std::string ending() const;
 };
 
 // Reads a piece and answers whether to go on reading.

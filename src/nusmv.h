@@ -32,7 +32,7 @@ private:
     // <working dir>/proof/<automaton>.aig (velkor-iimc only).
     std::string get_file_name2();
     // Writes the proof model file; false, said on the error stream, when it cannot be
-    // opened. Each program has its own body.
+    // written whole. Each program has its own body.
     bool write_model_file();
 
 public:

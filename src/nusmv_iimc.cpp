@@ -96,11 +96,18 @@ bool nusmv::proof() {
     const std::string ltl_translator = directory + "/ltl2smv";
     std::cout << translator << " -L " << ltl_translator << " " << model << " >" << circuit
               << std::endl;
-    // Without a circuit of this model the checker would answer about an empty or stale
-    // file: when the circuit cannot be written or the translator cannot be started (the
-    // circuit is then left empty), the warning is all that follows the command line.
-    if (!execute_cmd(translator, {"-L", ltl_translator, model}, circuit).ran())
+    // Without a circuit of this model the checker would answer about an empty, cut or
+    // stale file: when the circuit cannot be written, or the translator cannot be started
+    // or fails (the circuit then holds what it wrote, if anything), a warning is all that
+    // follows the command line.
+    const ChildRun translated = execute_cmd(translator, {"-L", ltl_translator, model}, circuit);
+    if (!translated.ran())
         return false;
+    if (!translated.succeeded()) {
+        std::cerr << "Warning: " << translator << " failed (" << translated.ending() << ")"
+                  << std::endl;
+        return false;
+    }
 
     // The checker's verdict is the user's to read; the legend says how.
     circuit = get_file_name2();

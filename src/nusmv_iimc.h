@@ -7,8 +7,8 @@
 #include <vector>
 
 // Runs `program` (a path, not searched on PATH) with `arguments`, each passed whole,
-// without a shell, and waits for it; the proof step does not look at its exit status. Its standard
-// input, error stream and working directory are ours.
+// without a shell, and waits for it; its exit status or signal draws no remark here (the
+// answer holds it). Its standard input, error stream and working directory are ours.
 //
 // Its standard output is copied to ours as it arrives, piece by piece (the rest of a
 // line up to its line feed, at most 1023 bytes), each piece unchanged. When it cannot

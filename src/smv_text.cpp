@@ -1,9 +1,37 @@
 #include "smv_text.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+namespace {
+
+// `signal` ignored while it lives; the previous action comes back with it.
+class SignalIgnored {
+public:
+    explicit SignalIgnored(int signal) : signal_(signal) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(signal_, &ignore, &previous_);
+    }
+    ~SignalIgnored() { sigaction(signal_, &previous_, nullptr); }
+    SignalIgnored(const SignalIgnored&) = delete;
+    SignalIgnored& operator=(const SignalIgnored&) = delete;
+
+private:
+    int signal_;
+    struct sigaction previous_;
+};
+
+// The reason of the failed call before, never "Success".
+int last_error() {
+    return errno != 0 ? errno : EIO;
+}
+
+} // namespace
 
 std::string smv_location_booleans(const Automaton& aut) {
     std::string text;
@@ -33,14 +61,21 @@ std::string smv_only_location(const Automaton& aut, const State& location) {
 }
 
 bool smv_write_model_file(const std::string& path, const std::string& text) {
+    // Under a file size limit a write past it fails with EFBIG instead of ending velkor.
+    const SignalIgnored size_limit(SIGXFSZ);
+    errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        const int error = errno;
-        std::cerr << "Warning: cannot write the proof model file " << path << ": "
-                  << std::strerror(error) << std::endl;
-        return false;
+    int error = file == nullptr ? last_error() : 0;
+    if (file != nullptr) {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+            std::fflush(file) != 0)
+            error = last_error();
+        if (std::fclose(file) != 0 && error == 0)
+            error = last_error();
     }
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return true;
+    if (error == 0)
+        return true;
+    std::cerr << "Warning: cannot write the proof model file " << path << ": "
+              << std::strerror(error) << std::endl;
+    return false;
 }

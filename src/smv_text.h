@@ -22,8 +22,9 @@ std::string smv_ltl_property(const std::vector<std::string>& formulas, const std
 std::string smv_only_location(const Automaton& aut, const State& location);
 
 // Writes `text` into the proof model file at `path`, created or emptied. When the file
-// cannot be opened, says so on the error stream and answers false; later write errors go
-// unreported (the checker then rejects the cut file).
+// cannot be opened, written, flushed or closed (a full device, a file size limit), says
+// so on the error stream, "Warning: cannot write the proof model file <path>: <reason>",
+// and answers false: the file may then be cut, and no checker may read it.
 bool smv_write_model_file(const std::string& path, const std::string& text);
 
 #endif

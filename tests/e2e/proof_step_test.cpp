@@ -134,14 +134,16 @@ TEST_P(OutsidePrograms, DoNotInheritTheModelFile) {
     EXPECT_EQ(run.err, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OutsidePrograms,
-                         testing::Values(SpyCase{"Velkor", VELKOR_PROGRAM, {"NuSMV"}},
-                                         SpyCase{"VelkorIimc",
-                                                 VELKOR_IIMC_PROGRAM,
-                                                 {"smvtoaig", "iimc-hwmcc13"}}),
-                         [](const testing::TestParamInfo<SpyCase>& info) {
-                             return std::string(info.param.name);
-                         });
+const SpyCase kPrograms[] = {
+    {"Velkor", VELKOR_PROGRAM, {"NuSMV"}},
+    {"VelkorIimc", VELKOR_IIMC_PROGRAM, {"smvtoaig", "iimc-hwmcc13"}},
+};
+
+std::string program_name(const testing::TestParamInfo<SpyCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutsidePrograms, testing::ValuesIn(kPrograms), program_name);
 
 // A chain l0 -> l1 -> ... of `locations` locations whose names carry `padding` extra
 // characters, and a target t that no transition enters.
@@ -209,6 +211,34 @@ TEST_P(OutOfMemory, EndsWithAMessageAndANormalExit) {
     EXPECT_EQ(run.out, parsing("big.ha") + c.out);
     EXPECT_EQ(run.err, c.err);
 }
+
+class FileSizeLimit : public testing::TestWithParam<SpyCase> {};
+
+// Under a file size limit that the proof model file exceeds, the cut file is reported and
+// no outside program reads it; the limit does not end the program.
+TEST_P(FileSizeLimit, CutModelFileIsReportedAndRunsNoTool) {
+    const SpyCase& c = GetParam();
+    ScratchDirectory dir;
+    write_file(fs::path(dir.path()) / "big.ha", chain_model("big", 40, 0));
+    fs::create_directory(fs::path(dir.path()) / "proof");
+    for (const std::string& tool : c.tools)
+        write_program(fs::path(dir.path()) / tool, "#!/bin/sh\necho > started\n");
+
+    // 512 bytes: the report fits, the model file does not.
+    const std::string limited = "ulimit -f 1 && exec \"$0\" \"$@\"";
+    const ProgramRun run =
+        run_program("/bin/sh", {"-c", limited, c.program, "big.ha", "1"}, dir.path());
+
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, parsing("big.ha") + "t is not reachable under the given bound\n" +
+                           kNoPathStatistics);
+    EXPECT_EQ(run.err, "Warning: cannot write the proof model file " + dir.path() +
+                           "/proof/big.smv: File too large\n");
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileSizeLimit, testing::ValuesIn(kPrograms), program_name);
 
 INSTANTIATE_TEST_SUITE_P(Table, OutOfMemory, testing::ValuesIn(kMemoryCases),
                          [](const testing::TestParamInfo<MemoryCase>& info) {

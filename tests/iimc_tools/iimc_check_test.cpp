@@ -6,12 +6,20 @@
 #include "support/scratch_directory.h"
 #include "tool_runs.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <signal.h>
 
 namespace {
 
+namespace fs = std::filesystem;
+using test_support::read_file;
 using test_support::write_file;
+using test_support::write_program;
 
 TEST(AbcVerdict, ReadsOnlyWholeVerdictLines) {
     struct Case {
@@ -119,18 +127,94 @@ TEST(IimcCheckProgram, FailuresGiveNoDigit) {
     EXPECT_NE(usage.err.find("usage: velkor-iimc-check"), std::string::npos);
 }
 
+// An environment variable of this process, and so of the programs it starts, set for the
+// object's lifetime.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr)
+            saved_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentSetting() {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
 TEST(IimcCheckProgram, AbcMissing) {
     ScratchDirectory dir;
     const std::string path = dir.path() + "/m.aig";
     write_file(path, reachable_circuit);
-    const char* old = std::getenv("PATH");
-    const std::string saved = old ? old : "";
-    setenv("PATH", dir.path().c_str(), 1);
+    EnvironmentSetting no_abc("PATH", dir.path());
     ProgramRun run = run_program(VELKOR_IIMC_CHECK, {path}, dir.path());
-    setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("cannot run berkeley-abc"), std::string::npos) << run.err;
+}
+
+// A scratch directory with a circuit, a fake berkeley-abc first on PATH and an empty
+// temporary directory of its own for the checker.
+class FakeAbc : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(bin());
+        fs::create_directory(temporary());
+        write_file(circuit(), reachable_circuit);
+    }
+    fs::path bin() const { return fs::path(dir_.path()) / "bin"; }
+    fs::path temporary() const { return fs::path(dir_.path()) / "tmp"; }
+    std::string circuit() const { return dir_.path() + "/m.aig"; }
+
+    ProgramRun check_with(const std::string& abc_script) {
+        write_program(bin() / "berkeley-abc", abc_script);
+        const char* path = std::getenv("PATH");
+        EnvironmentSetting fake_first("PATH", bin().string() + ":" + (path ? path : ""));
+        EnvironmentSetting own_temporary("TMPDIR", temporary().string());
+        return run_program(VELKOR_IIMC_CHECK, {circuit()}, dir_.path());
+    }
+    bool temporary_is_empty() const { return fs::is_empty(temporary()); }
+
+    ScratchDirectory dir_;
+};
+
+// A crash is no answer: the signal is named, so that it is not taken for one.
+TEST_F(FakeAbc, SignalThatEndedAbcIsNamed) {
+    const ProgramRun run = check_with("#!/bin/sh\necho 'Property proved.'\nkill -ABRT $$\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "velkor-iimc-check: berkeley-abc gave no verdict on " + circuit() +
+                           " (killed by SIGABRT); its output was:\nProperty proved.\n");
+    EXPECT_TRUE(temporary_is_empty());
+}
+
+// Interrupted while abc runs, the checker ends abc, removes its directory with the
+// copied circuit, and ends by the signal it got.
+TEST_F(FakeAbc, InterruptionRemovesTheScratchDirectoryAndEndsAbc) {
+    const std::string pid_file = dir_.path() + "/abc.pid";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        // abc notes its process ID, and its parent gets the signal while it runs.
+        const ProgramRun run = check_with("#!/bin/sh\necho $$ > '" + pid_file + "'\nkill -" +
+                                          std::to_string(signal) + " $PPID\nexec sleep 60\n");
+        EXPECT_EQ(run.signal, signal);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(temporary_is_empty());
+        const pid_t abc = static_cast<pid_t>(std::stol(read_file(pid_file)));
+        const bool abc_gone = ::kill(abc, 0) != 0 && errno == ESRCH;
+        EXPECT_TRUE(abc_gone);
+        if (!abc_gone)
+            ::kill(abc, SIGKILL);
+    }
 }
 
 } // namespace

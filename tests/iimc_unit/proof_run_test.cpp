@@ -130,6 +130,37 @@ TEST_F(IimcProofRun, TranslatorThatCannotStartStartsNoChecker) {
     }
 }
 
+// A translator that started but failed leaves an empty or cut circuit: the warning says
+// how it ended, after whatever it said itself, and nothing follows the command line.
+TEST_F(IimcProofRun, TranslatorThatFailsStartsNoChecker) {
+    const std::string translator = here_.string() + "/smvtoaig";
+    const struct {
+        const char* what;
+        const char* script;
+        const char* circuit; // what stays in the circuit file
+        std::string err;
+    } cases[] = {
+        {"exits 1 after its own message",
+         "#!/bin/sh\necho 'smvtoaig: cannot parse' >&2\nexit 1\n", "",
+         "smvtoaig: cannot parse\nWarning: " + translator + " failed (exit status 1)\n"},
+        {"exits 3 after part of the circuit", "#!/bin/sh\nprintf 'aig 9 1'\nexit 3\n",
+         "aig 9 1", "Warning: " + translator + " failed (exit status 3)\n"},
+        {"killed after part of the circuit", "#!/bin/sh\nprintf 'aig 9 1'\nkill -SEGV $$\n",
+         "aig 9 1", "Warning: " + translator + " failed (killed by SIGSEGV)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("iimc.args");
+        write_program("smvtoaig", c.script);
+        Printed p = run_proof();
+        EXPECT_FALSE(p.answer);
+        EXPECT_EQ(p.err, c.err);
+        EXPECT_EQ(p.out, command_line());
+        EXPECT_FALSE(fs::exists("iimc.args"));
+        EXPECT_EQ(read_file("proof/A.aig"), c.circuit);
+    }
+}
+
 TEST_F(IimcProofRun, MissingChecker) {
     fs::remove("iimc-hwmcc13");
     Printed p = run_proof();
@@ -139,16 +170,32 @@ TEST_F(IimcProofRun, MissingChecker) {
     EXPECT_EQ(p.out, command_line() + "\n" + legend);
 }
 
-TEST_F(IimcProofRun, MissingProofDirectoryIsReportedAndNoToolRuns) {
-    fs::remove_all("proof");
-    Printed p = run_proof();
-    EXPECT_FALSE(p.answer);
-    EXPECT_EQ(p.err, "Warning: cannot write the proof model file " + here_.string() +
-                         "/proof/A.smv: No such file or directory\n");
-    EXPECT_FALSE(fs::exists("smvtoaig.args"));
-    EXPECT_FALSE(fs::exists("iimc.args"));
-    EXPECT_EQ(p.out, "");
-    EXPECT_FALSE(fs::exists("proof"));
+// Without a whole model file of this run the tools would read none, or a cut one: the
+// warning names the file and the reason, and neither tool runs. The directory proof/ is
+// not made behind the user's back.
+TEST_F(IimcProofRun, ModelFileThatCannotBeWrittenRunsNoTool) {
+    const struct {
+        const char* what;
+        void (*spoil)();
+        std::string reason;
+    } cases[] = {
+        {"no proof directory", [] { fs::remove_all("proof"); }, "No such file or directory"},
+        {"a full device", [] { fs::create_symlink("/dev/full", "proof/A.smv"); },
+         "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(root_ / c.what);
+        c.spoil();
+        Printed p = run_proof();
+        EXPECT_FALSE(p.answer);
+        EXPECT_EQ(p.err, "Warning: cannot write the proof model file " + here_.string() +
+                             "/proof/A.smv: " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists("smvtoaig.args"));
+        EXPECT_FALSE(fs::exists("iimc.args"));
+        EXPECT_EQ(p.out, "");
+    }
+    EXPECT_FALSE(fs::exists(root_ / "no proof directory" / "proof"));
 }
 
 TEST_F(IimcProofRun, UnreadableWorkingDirectoryStandsAsDot) {

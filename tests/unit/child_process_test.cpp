@@ -141,9 +141,35 @@ TEST_F(ChildProcess, HowTheChildEnded) {
     const ChildRun killed = run_child_into_file(here_.string() + "/killed", {}, "result");
     EXPECT_EQ(killed.exit_status, -1);
     EXPECT_EQ(killed.signal, SIGTERM);
+    EXPECT_FALSE(killed.succeeded());
+    EXPECT_EQ(killed.ending(), "killed by SIGTERM");
     const ChildRun exited = run_child_into_file("/bin/true", {}, "result");
     EXPECT_EQ(exited.exit_status, 0);
     EXPECT_EQ(exited.signal, 0);
+    EXPECT_TRUE(exited.succeeded());
+    const ChildRun failed = run_child_into_file("/bin/false", {}, "result");
+    EXPECT_FALSE(failed.succeeded());
+    EXPECT_EQ(failed.ending(), "exit status 1");
+}
+
+// The child's process ID is there for a signal handler while the child runs, and gone
+// once it has ended.
+TEST_F(ChildProcess, RunningChildIsKnownWhileItRuns) {
+    volatile std::sig_atomic_t running = 0;
+    ChildOptions options;
+    options.running_child = &running;
+    std::string seen;
+    const ChildRun run = run_child_reading_output(
+        "/bin/sh", {"-c", "echo $$"},
+        [&](const std::string& piece) {
+            seen = piece + " " + std::to_string(running);
+            return true;
+        },
+        options);
+    EXPECT_TRUE(run.succeeded());
+    const std::string pid = seen.substr(0, seen.find('\n'));
+    EXPECT_EQ(seen, pid + "\n " + pid);
+    EXPECT_EQ(running, 0);
 }
 
 TEST_F(ChildProcess, WorksWhileOurStandardOutputIsClosed) {

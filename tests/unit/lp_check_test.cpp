@@ -76,7 +76,7 @@ TEST(LpProblemRows, RationalBoundsDecideWhereTheirDoublesWouldNot) {
         p.addRow("r", LpExactBound(third), {{x, 1}}, LpExactBound());
         EXPECT_EQ(p.rows()[0].lower, nearThird);
         ASSERT_NE(p.rows()[0].exact, nullptr);
-        EXPECT_EQ(exactLower(p.rows()[0]), third);
+        EXPECT_EQ(exactLowerBound(p.rows()[0]), LpExactBound(third));
         EXPECT_FALSE(checkFeasibility(p, LpMethod::Primal).feasible);
     }
     {
@@ -96,6 +96,29 @@ TEST(LpProblemRows, RationalBoundsDecideWhereTheirDoublesWouldNot) {
         EXPECT_EQ(p.rows()[0].exact, nullptr);
         EXPECT_EQ(p.rows()[0].lower, 0.25);
     }
+}
+
+// An infinite bound has no rational value, with or without the row's rationals: "none",
+// never a number that would stand for it.
+TEST(LpProblemRows, InfiniteBoundsHaveNoRationalValue) {
+    LpProblem p;
+    const int x = p.addVariable("x", -LP_INFINITY, LP_INFINITY);
+    p.addRow("doubles", -LP_INFINITY, {{x, 1}}, LP_INFINITY);
+    p.addRow("rationals", LpExactBound(), {{x, 1}}, LpExactBound(mpq_class(1, 3)));
+    p.addRow("rationals", LpExactBound(mpq_class(1, 3)), {{x, 1}}, LpExactBound());
+    for (const LpRow& row : p.rows()) {
+        SCOPED_TRACE(row.name);
+        if (!std::isfinite(row.lower)) {
+            EXPECT_EQ(exactLowerBound(row), LpExactBound());
+            EXPECT_THROW(exactLower(row), LpError);
+        }
+        if (!std::isfinite(row.upper)) {
+            EXPECT_EQ(exactUpperBound(row), LpExactBound());
+            EXPECT_THROW(exactUpper(row), LpError);
+        }
+    }
+    EXPECT_EQ(exactUpperBound(p.rows()[1]), LpExactBound(mpq_class(1, 3)));
+    EXPECT_EQ(exactLowerBound(p.rows()[2]), LpExactBound(mpq_class(1, 3)));
 }
 
 TEST(LpRationals, NearestDoubleRoundsToNearestTiesToEven) {

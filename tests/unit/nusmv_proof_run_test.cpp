@@ -143,16 +143,36 @@ TEST_F(NusmvProofRun, CheckerThatCannotStart) {
     }
 }
 
+// Without a whole model file the checker would read none, or a cut one: the warning names
+// the file and the reason, and the checker does not start.
 TEST_F(NusmvProofRun, NoModelFileNoChecker) {
-    std::filesystem::remove_all(here_ / "proof");
-    write_program(here_ / "NuSMV", "#!/bin/sh\necho > started\necho 'x is true'\n");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(run_proof());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Warning: cannot write the proof model file " + here_.string() +
-                  "/proof/A.smv: No such file or directory\n");
-    EXPECT_FALSE(std::filesystem::exists(here_ / "started"));
-    EXPECT_FALSE(std::filesystem::exists(here_ / "proof"));
+    const struct {
+        const char* what;
+        void (*spoil)(const std::filesystem::path& proof);
+        const char* reason;
+    } cases[] = {
+        {"no proof directory",
+         [](const std::filesystem::path& proof) { std::filesystem::remove_all(proof); },
+         "No such file or directory"},
+        {"a full device",
+         [](const std::filesystem::path& proof) {
+             std::filesystem::create_symlink("/dev/full", proof / "A.smv");
+         },
+         "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(root_ / c.what);
+        c.spoil(here_ / "proof");
+        write_program(here_ / "NuSMV", "#!/bin/sh\necho > started\necho 'x is true'\n");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(run_proof());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Warning: cannot write the proof model file " + here_.string() +
+                      "/proof/A.smv: " + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists(here_ / "started"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ / "no proof directory" / "proof"));
 }
 
 TEST_F(NusmvProofRun, UnreadableWorkingDirectoryStandsAsDot) {

@@ -9,15 +9,14 @@
 //
 // abc reads its commands as one text line in which a file name with blanks, quotes or
 // semicolons would be misread, so the circuit is copied into a private temporary
-// directory of plain characters first.
+// directory of plain characters first. That directory goes with the program, also when
+// SIGINT, SIGTERM or SIGHUP ends it, and berkeley-abc goes first.
 #include "abc_verdict.h"
 #include "child_process.h"
+#include "private_directory.h"
 
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,42 +29,6 @@ int fail(const std::string& why) {
     std::cerr << program << ": " << why << "\n";
     return 2;
 }
-
-bool plain_path(const std::string& s) {
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '.' ||
-              c == '-' || c == '+'))
-            return false;
-    return !s.empty() && s[0] == '/';
-}
-
-// A directory of its own under the temporary directory, removed with what it holds.
-class TempDir {
-public:
-    TempDir() {
-        const char* env = std::getenv("TMPDIR");
-        std::string base = env && plain_path(env) ? env : "/tmp";
-        std::string pattern = base + "/velkor-iimc-check-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-        else
-            error_ = std::strerror(errno);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return !path_.empty(); }
-    const std::string& error() const { return error_; }
-    // The path of a file in the directory, removed with it.
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_, error_;
-};
 
 } // namespace
 
@@ -87,10 +50,10 @@ int main(int argc, char** argv) {
     if (!fault.empty())
         return fail(path + ": " + fault);
 
-    TempDir dir;
+    PrivateDirectory dir("velkor-iimc-check-", "model.aig");
     if (!dir.ok())
         return fail("cannot make a temporary directory: " + dir.error());
-    std::string copy = dir.file("model.aig");
+    const std::string& copy = dir.file();
     {
         std::ofstream out(copy, std::ios::binary);
         out << circuit;
@@ -105,6 +68,7 @@ int main(int argc, char** argv) {
     options.search_path = true;
     options.null_input = true;
     options.errors = ChildOptions::with_output;
+    options.running_child = dir.child();
     const ChildRun run = run_child_reading_output(
         "berkeley-abc", {"-c", "read " + copy + "; pdr"},
         [&output](const std::string& piece) {
@@ -115,10 +79,10 @@ int main(int argc, char** argv) {
     if (!run.ran())
         return fail("cannot run berkeley-abc: " + run.reason());
     AbcVerdict verdict = read_abc_verdict(output);
-    if (verdict == AbcVerdict::Unknown || run.exit_status != 0) {
+    if (verdict == AbcVerdict::Unknown || !run.succeeded()) {
         std::cerr << program << ": berkeley-abc gave no verdict on " << path;
-        if (run.exit_status != 0)
-            std::cerr << " (exit status " << run.exit_status << ")";
+        if (!run.succeeded())
+            std::cerr << " (" << run.ending() << ")";
         std::cerr << "; its output was:\n" << output;
         if (!output.empty() && output.back() != '\n')
             std::cerr << "\n";
