@@ -139,20 +139,6 @@ int LpProblem::addRow(const LpRow& row) {
     return static_cast<int>(rows_.size()) - 1;
 }
 
-mpq_class exactLower(const LpRow& row) {
-    const LpExactBound bound = exactLowerBound(row);
-    if (!bound)
-        throw LpError("the LP row " + row.name + " has no finite lower bound");
-    return *bound;
-}
-
-mpq_class exactUpper(const LpRow& row) {
-    const LpExactBound bound = exactUpperBound(row);
-    if (!bound)
-        throw LpError("the LP row " + row.name + " has no finite upper bound");
-    return *bound;
-}
-
 mpq_class exactCoefficient(const LpRow& row, std::size_t k) {
     return row.exact ? row.exact->coefficients[k] : exactValue(row.terms[k].coefficient);
 }

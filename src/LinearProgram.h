@@ -75,10 +75,7 @@ struct LpRow {
 };
 
 // A row's numbers as the rationals they are: the coefficient of its k-th term, and (see
-// exactLowerBound below) its bounds. exactLower and exactUpper are for a bound the caller
-// knows to be finite: an infinite one has no rational value and throws LpError.
-mpq_class exactLower(const LpRow& row);
-mpq_class exactUpper(const LpRow& row);
+// exactLowerBound below) its bounds.
 mpq_class exactCoefficient(const LpRow& row, std::size_t k);
 // Whether some value meets both bounds of the row, compared exactly.
 bool rowBoundsMeet(const LpRow& row);

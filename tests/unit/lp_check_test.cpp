@@ -110,11 +110,9 @@ TEST(LpProblemRows, InfiniteBoundsHaveNoRationalValue) {
         SCOPED_TRACE(row.name);
         if (!std::isfinite(row.lower)) {
             EXPECT_EQ(exactLowerBound(row), LpExactBound());
-            EXPECT_THROW(exactLower(row), LpError);
         }
         if (!std::isfinite(row.upper)) {
             EXPECT_EQ(exactUpperBound(row), LpExactBound());
-            EXPECT_THROW(exactUpper(row), LpError);
         }
     }
     EXPECT_EQ(exactUpperBound(p.rows()[1]), LpExactBound(mpq_class(1, 3)));

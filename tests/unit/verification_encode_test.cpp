@@ -165,8 +165,8 @@ TEST(PathEncode, StartOfStayBoundsThatAreNoDoubleKeepTheirRationalValue) {
     const LpRow& start = e.program.rows().back();
     const mpq_class moved = exactValue(0.3f) * exactValue(0.1f);
     ASSERT_NE(start.exact, nullptr);
-    EXPECT_EQ(exactLower(start), exactValue(2.0f) - moved);
-    EXPECT_EQ(exactUpper(start), exactValue(1e7f) - moved);
+    EXPECT_EQ(exactLowerBound(start), LpExactBound(exactValue(2.0f) - moved));
+    EXPECT_EQ(exactUpperBound(start), LpExactBound(exactValue(1e7f) - moved));
     EXPECT_EQ(start.upper, nearestDouble(exactValue(1e7f) - moved));
     ASSERT_EQ(start.terms.size(), 1u); // y alone
 }
