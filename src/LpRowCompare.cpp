@@ -1,6 +1,7 @@
 #include "LinearProgram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -14,19 +15,39 @@
 
 namespace {
 
-// The indexes of the row's terms, ordered by variable.
-std::vector<std::size_t> termsByVariable(const LpRow& row) {
-    std::vector<std::size_t> order(row.terms.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return row.terms[a].variable < row.terms[b].variable;
-    });
-    return order;
-}
+// The indexes of a row's terms, ordered by variable. Rows have few terms: up to eight are
+// held in place, so that comparing and hashing the rows of a subset allocates nothing.
+class TermsByVariable {
+public:
+    explicit TermsByVariable(const LpRow& row) : size_(row.terms.size()) {
+        if (size_ > small_.size())
+            large_.resize(size_);
+        data_ = size_ > small_.size() ? large_.data() : small_.data();
+        std::iota(data_, data_ + size_, std::size_t{0});
+        std::sort(data_, data_ + size_, [&](std::size_t a, std::size_t b) {
+            return row.terms[a].variable < row.terms[b].variable;
+        });
+    }
+    TermsByVariable(const TermsByVariable&) = delete;
+    TermsByVariable& operator=(const TermsByVariable&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t operator[](std::size_t i) const { return data_[i]; }
+    std::size_t front() const { return data_[0]; }
+    const std::size_t* begin() const { return data_; }
+    const std::size_t* end() const { return data_ + size_; }
+
+private:
+    std::size_t size_;
+    std::array<std::size_t, 8> small_;
+    std::vector<std::size_t> large_;
+    std::size_t* data_;
+};
 
 // The absolute value of the coefficient of the row's first term in variable order; 1
 // for a row without terms.
-mpq_class scaleOf(const LpRow& row, const std::vector<std::size_t>& order) {
+mpq_class scaleOf(const LpRow& row, const TermsByVariable& order) {
     if (order.empty())
         return 1;
     return abs(exactCoefficient(row, order.front()));
@@ -64,7 +85,7 @@ void mix(std::size_t& seed, double value) {
 bool sameConstraint(const LpRow& a, const LpRow& b) {
     if (a.terms.size() != b.terms.size())
         return false;
-    const std::vector<std::size_t> ta = termsByVariable(a), tb = termsByVariable(b);
+    const TermsByVariable ta(a), tb(b);
     for (std::size_t i = 0; i < ta.size(); ++i)
         if (a.terms[ta[i]].variable != b.terms[tb[i]].variable)
             return false;
@@ -92,7 +113,7 @@ bool sameConstraint(const LpRow& a, const LpRow& b) {
 
 std::size_t constraintHash(const LpRow& row) {
     // Equal numbers of the normal form have equal nearest doubles.
-    const std::vector<std::size_t> order = termsByVariable(row);
+    const TermsByVariable order(row);
     std::size_t seed = row.terms.size();
     if (!row.exact && (order.empty() || std::fabs(row.terms[order.front()].coefficient) == 1)) {
         // Its own normal form, in doubles that are its numbers.
