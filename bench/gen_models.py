@@ -223,6 +223,19 @@ def alike(n):
     return model_text(lines, "alike", "goal")
 
 
+def diamond_rows(n, flows):
+    """Diamonds d0..d(N-1): each d left for l and r, which both join the next d; x <= 1."""
+    lines = []
+    for k in range(n):
+        lines.append(f"loc d{k}: while x <= 1 wait {{ {flows} }}")
+        for side in ("l", "r"):
+            lines.append(f"    when true sync to{side} goto {side}{k};")
+        for side in ("l", "r"):
+            lines.append(f"loc {side}{k}: while x <= 1 wait {{ {flows} }}")
+            lines.append(f"    when true sync join goto d{k + 1};")
+    return lines
+
+
 def diamonds(n):
     lines = [f"// A failing alternative at the start, then {n} diamonds; then no way on.",
              "automaton diamonds",
@@ -230,13 +243,7 @@ def diamonds(n):
              "loc start: while true wait { x' == 0 }",
              "    when true sync bad do { x' := 5 } goto d0;",
              "    when true sync good do { x' := 0 } goto d0;"]
-    for k in range(n):
-        lines.append(f"loc d{k}: while x <= 1 wait {{ x' == 0 }}")
-        for side in ("l", "r"):
-            lines.append(f"    when true sync to{side} goto {side}{k};")
-        for side in ("l", "r"):
-            lines.append(f"loc {side}{k}: while x <= 1 wait {{ x' == 0 }}")
-            lines.append(f"    when true sync join goto d{k + 1};")
+    lines += diamond_rows(n, "x' == 0")
     lines += [f"loc d{n}: while x <= 1 wait {{ x' == 0 }}",
               "    when x >= 2 sync done goto goal;",
               "loc goal: while true wait { x' == 0 }"]
@@ -282,13 +289,7 @@ def earlychain(d, plain):
     if not plain:
         lines.append("    when true sync bad do { x' := 5 & y' := 0 } goto d0;")
     lines.append("    when true sync good do { x' := 0 & y' := 0 } goto d0;")
-    for k in range(d):
-        lines.append(f"loc d{k}: while x <= 1 wait {{ x' == 0 & y' == 0 }}")
-        for side in ("l", "r"):
-            lines.append(f"    when true sync to{side} goto {side}{k};")
-        for side in ("l", "r"):
-            lines.append(f"loc {side}{k}: while x <= 1 wait {{ x' == 0 & y' == 0 }}")
-            lines.append(f"    when true sync join goto d{k + 1};")
+    lines += diamond_rows(d, "x' == 0 & y' == 0")
     lines.append(f"loc d{d}: while x <= 1 wait {{ x' == 0 & y' == 0 }}")
     lines += deadline_stages(10,
                              "    when true sync chain do { x' := 0 & y' := 0 } goto s1;")
