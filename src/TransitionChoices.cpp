@@ -121,7 +121,7 @@ bool TransitionChoices::step(const std::vector<Item>& in, int level, int option,
 }
 
 TransitionChoices::Outcome TransitionChoices::search(std::vector<int>& choice, int lo, int hi,
-                                                     int a, int b, long& budget) {
+                                                     int a, int b, long& budget) const {
     // Depth first over the open pairs, the options in order; `reached[i]` holds the trie
     // nodes that the options chosen before open pair lo + i have reached.
     const int levels = hi - lo;
@@ -237,7 +237,7 @@ bool TransitionChoices::failedOn(int first, int last, const std::vector<Narrowin
     return false;
 }
 
-bool TransitionChoices::covered(int a, int b, long& budget) {
+bool TransitionChoices::covered(int a, int b, long& budget) const {
     const int lo = static_cast<int>(std::upper_bound(open_.begin(), open_.end(), a) - open_.begin());
     const int hi = static_cast<int>(std::upper_bound(open_.begin(), open_.end(), b) - open_.begin());
     if (lo == hi)

@@ -127,7 +127,7 @@ private:
     // The least choice over the open-pair indexes [lo, hi) that is not below `choice`
     // there and that no instance inside the window a..b rules out, written to `choice`.
     // Every option tried costs one unit of `budget`.
-    Outcome search(std::vector<int>& choice, int lo, int hi, int a, int b, long& budget);
+    Outcome search(std::vector<int>& choice, int lo, int hi, int a, int b, long& budget) const;
     // Moves choice_ to the least choice not below it that no failure rules out; false
     // when there is none.
     bool walk();
@@ -136,7 +136,7 @@ private:
     bool step(const std::vector<Item>& in, int level, int option, std::vector<Item>& out, int a,
               int b) const;
     // Whether the instances inside the window a..b rule out every choice of its open pairs.
-    bool covered(int a, int b, long& budget);
+    bool covered(int a, int b, long& budget) const;
     // Sets the block to the shortest covered window, or to the cover of all failures.
     void chooseBlock();
 
